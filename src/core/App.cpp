@@ -1,0 +1,171 @@
+#include "core/App.h"
+
+#include "core/Database.h"
+#include "core/DatabaseSchema.h"
+#include "core/LocalizedText.h"
+#include "core/VersionText.h"
+#include "core/winMainPassword.h"
+#include "mainwindow/winMain.h"
+#include "platform/ApplicationControl.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "settings/winAssisistent.h"
+
+#include "BuildSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
+    : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
+      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey)))
+{
+}
+
+App::App(Platform& platform, QObject* parent)
+    : App(platform, QUrl(QString::fromUtf8(BuildSettings::ServiceBaseUrl)), parent)
+{
+}
+
+App::~App() = default;
+
+QString App::databaseFile() const
+{
+    return QDir(m_platform.folders.preferences()).filePath(QStringLiteral("net.kvelta.pref"));
+}
+
+QString App::dbMyContacts()
+{
+    return localizedText("App.dbMyContacts", QStringLiteral("All Contacts"));
+}
+
+void App::Event_Open()
+{
+    Database& db = DBprefs();
+    if (QFileInfo::exists(databaseFile())) {
+        if (!db.connect()) {
+            DisplayDatabaseError(false);
+            quit();
+            return;
+        }
+        UpdateDB();
+    } else if (!CreateDBprefs()) {
+        return;
+    }
+    if (m_quitRequested)
+        return;
+    LoadSettings();
+}
+
+bool App::CreateDBprefs()
+{
+    Database& db = DBprefs();
+    if (!db.create() || !DatabaseSchema::create(db, dbMyContacts(), VersionText())) {
+        // A half-made file would be taken for a database at the next start.
+        db.close();
+        QFile::remove(databaseFile());
+        m_platform.dialogs.message(QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank."));
+        quit();
+        return false;
+    }
+    return true;
+}
+
+void App::DisplayDatabaseError(bool rollback)
+{
+    Database& db = DBprefs();
+    m_platform.dialogs.message(QStringLiteral("Database Error: ") + QString::number(db.lastErrorCode()) +
+                               QStringLiteral("\n\n") + db.lastErrorMessage());
+    if (rollback)
+        db.rollback();
+}
+
+void App::UpdateDB()
+{
+    const std::optional<QString> version = DatabaseSchema::fileVersion(DBprefs());
+    if (!version) {
+        DisplayDatabaseError(false);
+        return;
+    }
+    for (const DatabaseSchema::Step step : DatabaseSchema::stepsFor(*version, VersionText())) {
+        bool ok = false;
+        switch (step) {
+        case DatabaseSchema::Step::From100to110:
+            ok = UpdateDB_From_100to110();
+            break;
+        case DatabaseSchema::Step::From110to120:
+            ok = UpdateDB_From_110to120();
+            break;
+        case DatabaseSchema::Step::From120to200:
+            ok = UpdateDB_From_120to200();
+            break;
+        }
+        if (!ok) {
+            DisplayDatabaseError(false);
+            return;
+        }
+    }
+}
+
+bool App::UpdateDB_From_100to110()
+{
+    return DatabaseSchema::runStep(DBprefs(), DatabaseSchema::Step::From100to110, dbMyContacts(), VersionText());
+}
+
+bool App::UpdateDB_From_110to120()
+{
+    return DatabaseSchema::runStep(DBprefs(), DatabaseSchema::Step::From110to120, dbMyContacts(), VersionText());
+}
+
+bool App::UpdateDB_From_120to200()
+{
+    return DatabaseSchema::runStep(DBprefs(), DatabaseSchema::Step::From120to200, dbMyContacts(), VersionText());
+}
+
+bool App::LoadSettings()
+{
+    const std::optional<RecordSet> rows = DBprefs().select(QStringLiteral("SELECT * FROM settings"));
+    if (!rows) {
+        DisplayDatabaseError(false);
+        // Without settings nothing can open; a program without any window could only be killed.
+        quit();
+        return false;
+    }
+    read(*rows, 0);
+    runStartupTail();
+    return true;
+}
+
+void App::runStartupTail()
+{
+    if (flagIsOn(ShowAssistant)) {
+        winAssisistent::instance(*this).ShowModal();
+        if (m_quitRequested)
+            return;
+    }
+    if (!UserPassword.isEmpty()) {
+        winMainPassword::instance(*this).show();
+        return;
+    }
+    continueStartup();
+}
+
+void App::continueStartup()
+{
+    if (flagIsOn(search_updates)) {
+        winMain::instance(*this).ChkUpdate();
+        if (m_quitRequested)
+            return;
+    }
+    winMain::instance(*this).ReadPrice();
+    winMain::instance(*this).ReadGuthaben();
+}
+
+void App::quit(int exitCode)
+{
+    if (m_quitRequested)
+        return;
+    m_quitRequested = true;
+    m_platform.application.quit(exitCode);
+}

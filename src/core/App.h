@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/AppSettings.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class Database;
+
+// The application object: owns the database for the whole run, holds the settings, and runs the
+// start-up. Every window reaches the database, the settings and the platform through it.
+class App : public QObject, public AppSettings
+{
+    Q_OBJECT
+
+public:
+    // The gateway and the update check talk to serviceBaseUrl; tests pass a loopback address.
+    App(Platform& platform, QUrl serviceBaseUrl, QObject* parent = nullptr);
+    explicit App(Platform& platform, QObject* parent = nullptr);
+    ~App() override;
+
+    [[nodiscard]] Platform& platform() const { return m_platform; }
+    [[nodiscard]] const QUrl& serviceBaseUrl() const { return m_serviceBaseUrl; }
+    [[nodiscard]] Database& DBprefs() const { return *m_DBprefs; }
+    // The live database file, "net.kvelta.pref" in the preferences folder.
+    [[nodiscard]] QString databaseFile() const;
+
+    // Name of group 1, the group of all contacts.
+    [[nodiscard]] static QString dbMyContacts();
+
+    // Whether the desktop notification service could be reached.
+    bool GrowlAvailable = false;
+
+    // The start-up: opens, creates or upgrades the database, loads the settings and runs the rest.
+    void Event_Open();
+
+    // Creates the database file with its tables and first rows; on failure reports, removes what
+    // was made and quits.
+    bool CreateDBprefs();
+    // "Database Error: ", the code, an empty line and the database's message.
+    void DisplayDatabaseError(bool rollback);
+    // Brings an older file to the current schema; reports and stops at the first failing step.
+    void UpdateDB();
+    bool UpdateDB_From_100to110();
+    bool UpdateDB_From_110to120();
+    bool UpdateDB_From_120to200();
+    // Reads the settings row; on success runs the rest of the start-up.
+    bool LoadSettings();
+
+    // Ends the program (windows close first). Once asked, the start-up runs no further step.
+    void quit(int exitCode = 0);
+    [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
+
+    // The end of the start-up, also run by the start password prompt once the right password was
+    // entered: the update check when it is on, then the route prices and the credit.
+    void continueStartup();
+
+private:
+    void runStartupTail();
+
+    Platform& m_platform;
+    QUrl m_serviceBaseUrl;
+    std::unique_ptr<Database> m_DBprefs;
+    bool m_quitRequested = false;
+};

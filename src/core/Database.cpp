@@ -1,0 +1,211 @@
+#include "core/Database.h"
+
+#include "core/Statement.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+namespace {
+
+// Time to wait for a lock held by another connection to the same file (backup and restore open a
+// file on two connections).
+constexpr int busyTimeoutMs = 5000;
+
+} // namespace
+
+Database::Database(QString path, QByteArray key) : m_path(std::move(path)), m_key(std::move(key)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::create()
+{
+    if (QFileInfo::exists(m_path))
+        return fail(SQLITE_CANTOPEN, QStringLiteral("the file already exists"));
+    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool Database::connect()
+{
+    if (!QFileInfo::exists(m_path))
+        return fail(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+    return open(SQLITE_OPEN_READWRITE);
+}
+
+bool Database::open(int flags)
+{
+    close();
+    const QByteArray file = m_path.toUtf8();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close(db);
+        return fail(rc, message);
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    rc = sqlite3_key(m_db, m_key.constData(), static_cast<int>(m_key.size()));
+    if (rc != SQLITE_OK) {
+        fail(rc);
+        close();
+        return false;
+    }
+    // Without the cipher the file would be written in the clear; refuse to go on.
+    const std::optional<RecordSet> cipher = select(QStringLiteral("PRAGMA cipher_version"));
+    if (!cipher || cipher->Field(0, 0).isEmpty()) {
+        const int code = m_errorCode != 0 ? m_errorCode : SQLITE_ERROR;
+        const QString message =
+            m_errorCode != 0 ? m_errorMessage : QStringLiteral("the database library has no encryption");
+        close();
+        return fail(code, message);
+    }
+    // A wrong key is noticed only when the first page is read.
+    if (!select(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const int code = m_errorCode;
+        const QString message = m_errorMessage;
+        close();
+        return fail(code, message);
+    }
+    succeed();
+    return true;
+}
+
+void Database::close()
+{
+    if (m_db == nullptr)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool Database::execute(const QString& sql, const QVariantList& values)
+{
+    if (m_db == nullptr)
+        return fail(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+    Statement statement(m_db, sql);
+    if (!statement.isValid() || !statement.bind(values))
+        return fail(statement.errorCode(), statement.errorMessage());
+    if (statement.step() == Statement::Step::Error)
+        return fail(statement.errorCode(), statement.errorMessage());
+    succeed();
+    return true;
+}
+
+std::optional<RecordSet> Database::select(const QString& sql, const QVariantList& values)
+{
+    if (m_db == nullptr) {
+        fail(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        return std::nullopt;
+    }
+    Statement statement(m_db, sql);
+    if (!statement.isValid() || !statement.bind(values)) {
+        fail(statement.errorCode(), statement.errorMessage());
+        return std::nullopt;
+    }
+    const int columnCount = statement.columnCount();
+    QStringList columns;
+    columns.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        columns.append(statement.columnName(i));
+    std::vector<std::vector<QVariant>> rows;
+    for (;;) {
+        const Statement::Step step = statement.step();
+        if (step == Statement::Step::Done)
+            break;
+        if (step == Statement::Step::Error) {
+            fail(statement.errorCode(), statement.errorMessage());
+            return std::nullopt;
+        }
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(columnCount));
+        for (int i = 0; i < columnCount; ++i)
+            row.push_back(statement.value(i));
+        rows.push_back(std::move(row));
+    }
+    succeed();
+    return RecordSet(std::move(columns), std::move(rows));
+}
+
+bool Database::begin()
+{
+    return execute(QStringLiteral("BEGIN"));
+}
+
+bool Database::commit()
+{
+    // Outside a transaction every statement has been committed already.
+    if (!inTransaction()) {
+        if (m_db == nullptr)
+            return fail(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        succeed();
+        return true;
+    }
+    return execute(QStringLiteral("COMMIT"));
+}
+
+bool Database::rollback()
+{
+    if (!inTransaction())
+        return true;
+    // Keep the error that made the caller roll back.
+    const int code = m_errorCode;
+    const QString message = m_errorMessage;
+    Statement statement(m_db, QStringLiteral("ROLLBACK"));
+    const bool ok = statement.isValid() && statement.step() != Statement::Step::Error;
+    m_errorCode = code;
+    m_errorMessage = message;
+    return ok;
+}
+
+bool Database::inTransaction() const
+{
+    return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool Database::attach(const QString& file, const QString& name)
+{
+    return execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdentifier(name)),
+                   {file, QVariant(QString::fromUtf8(m_key))});
+}
+
+bool Database::detach(const QString& name)
+{
+    return execute(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(name)));
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return m_db == nullptr ? 0 : sqlite3_last_insert_rowid(m_db);
+}
+
+QString Database::quoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool Database::fail(int code)
+{
+    const QString message = m_db != nullptr ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                            : QString::fromUtf8(sqlite3_errstr(code));
+    return fail(code, message);
+}
+
+bool Database::fail(int code, const QString& message)
+{
+    m_errorCode = code == SQLITE_OK ? SQLITE_ERROR : (code & 0xff);
+    m_errorMessage = message;
+    return false;
+}
+
+void Database::succeed()
+{
+    m_errorCode = 0;
+    m_errorMessage.clear();
+}

@@ -1,0 +1,25 @@
+#include "core/LineEnds.h"
+
+namespace LineEnds {
+
+QString toDisplay(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+QString fromDisplay(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\n')))
+        return text;
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    result.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return result;
+}
+
+} // namespace LineEnds

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared statement with its values bound, stepped row by row. Used by Database and by code
+// that reads results too large to hold at once.
+class Statement
+{
+public:
+    enum class Step { Row, Done, Error };
+
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
+    [[nodiscard]] bool bind(const QVariantList& values);
+    [[nodiscard]] Step step();
+
+    [[nodiscard]] int columnCount() const;
+    [[nodiscard]] QString columnName(int column) const;
+    [[nodiscard]] QVariant value(int column) const;
+    // The value as text; NULL reads as the empty text.
+    [[nodiscard]] QString text(int column) const;
+
+    // The SQLite result code and message of the last failing call.
+    [[nodiscard]] int errorCode() const { return m_errorCode; }
+    [[nodiscard]] const QString& errorMessage() const { return m_errorMessage; }
+
+private:
+    void fail(int code);
+    void fail(int code, const QString& message);
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};

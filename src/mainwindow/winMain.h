@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class App;
+
+// The main window: one instance, made and shown on first use of instance().
+class winMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    [[nodiscard]] static winMain& instance(App& app);
+    // The open window, or nullptr.
+    [[nodiscard]] static winMain* existing();
+    ~winMain() override;
+
+    void ReadPrice();
+    void ReadGuthaben();
+    void ChkUpdate();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit winMain(App& app);
+
+    App& m_app;
+    static QPointer<winMain> s_instance;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Message boxes and the beep: every one the program shows goes through here, so that tests can read
+// the exact text and answer questions.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A message box with one OK button; returns when it is closed.
+    virtual void message(const QString& text) = 0;
+    // OK and Cancel; true for OK.
+    [[nodiscard]] virtual bool askOkCancel(const QString& text) = 0;
+    // Yes and No with the question icon; true for Yes.
+    [[nodiscard]] virtual bool askYesNo(const QString& text) = 0;
+    virtual void beep() = 0;
+};

@@ -1,0 +1,44 @@
+#include "platform/QtDialogs.h"
+
+#include "core/LineEnds.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+           QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, QApplication::applicationDisplayName(), LineEnds::toDisplay(text), buttons,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+} // namespace
+
+QtDialogs::~QtDialogs() = default;
+
+void QtDialogs::message(const QString& text)
+{
+    runBox(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtDialogs::askOkCancel(const QString& text)
+{
+    return runBox(QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+bool QtDialogs::askYesNo(const QString& text)
+{
+    return runBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}

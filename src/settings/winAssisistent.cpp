@@ -1,0 +1,57 @@
+#include "settings/winAssisistent.h"
+
+#include "core/App.h"
+#include "mainwindow/winMain.h"
+
+#include <QCloseEvent>
+
+QPointer<winAssisistent> winAssisistent::s_instance;
+
+winAssisistent& winAssisistent::instance(App& app)
+{
+    if (s_instance.isNull())
+        s_instance = new winAssisistent(app);
+    return *s_instance;
+}
+
+winAssisistent* winAssisistent::existing()
+{
+    return s_instance.data();
+}
+
+winAssisistent::winAssisistent(App& app) : m_app(app)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("winAssisistent"));
+    setWindowTitle(QStringLiteral("Kvelta"));
+    resize(600, 420);
+}
+
+winAssisistent::~winAssisistent() = default;
+
+void winAssisistent::ShowModal()
+{
+    exec();
+}
+
+void winAssisistent::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    QDialog::closeEvent(event);
+}
+
+void winAssisistent::done(int result)
+{
+    Event_Close();
+    QDialog::done(result);
+}
+
+void winAssisistent::Event_Close()
+{
+    // Closing by the frame and by a button both end here; the requests go out once.
+    if (m_closed || m_app.quitRequested())
+        return;
+    m_closed = true;
+    winMain::instance(m_app).ReadPrice();
+    winMain::instance(m_app).ReadGuthaben();
+}

@@ -1,0 +1,169 @@
+#include "core/App.h"
+#include "core/Database.h"
+#include "mainwindow/winMain.h"
+#include "core/winMainPassword.h"
+#include "settings/winAssisistent.h"
+
+#include "testkit/TestPlatform.h"
+#include "testkit/Windows.h"
+
+#include "BuildSettings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Startup : public ::testing::Test
+{
+protected:
+    void TearDown() override { closeAllWindows(); }
+
+    // Closes the modal assistant as soon as its loop runs.
+    static void closeAssistantWhenShown()
+    {
+        QTimer::singleShot(0, [] {
+            if (winAssisistent* assistant = winAssisistent::existing())
+                assistant->close();
+        });
+    }
+
+    void writeSettings(const QString& column, const QString& value)
+    {
+        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(db.connect());
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {value}));
+    }
+
+    void firstStart()
+    {
+        closeAssistantWhenShown();
+        m_app.Event_Open();
+        closeAllWindows();
+    }
+
+    TestPlatform m_test;
+    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
+};
+
+TEST_F(Startup, FirstStartCreatesTheDatabaseShowsTheAssistantAndOpensTheMainWindow)
+{
+    EXPECT_FALSE(QFile::exists(m_app.databaseFile()));
+    closeAssistantWhenShown();
+    m_app.Event_Open();
+
+    EXPECT_TRUE(QFile::exists(m_app.databaseFile()));
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+    EXPECT_FALSE(m_test.application.quitCalled());
+    EXPECT_EQ(m_app.ShowAssistant, QStringLiteral("True"));
+    EXPECT_EQ(m_app.use_gateway10, QStringLiteral("False"));
+    EXPECT_EQ(m_app.AppKey, QString());
+    ASSERT_NE(winMain::existing(), nullptr);
+    EXPECT_TRUE(winMain::existing()->isVisible());
+    EXPECT_EQ(winMain::existing()->windowTitle(), QStringLiteral("Kvelta"));
+}
+
+TEST_F(Startup, AnotherKeyReportsError26AndQuitsWithoutAWindow)
+{
+    {
+        Database other(m_app.databaseFile(), QByteArrayLiteral("a-different-key-of-thirty-six-chars!"));
+        ASSERT_TRUE(other.create());
+        ASSERT_TRUE(other.execute(QStringLiteral("create table t (id integer)")));
+    }
+    m_app.Event_Open();
+
+    EXPECT_EQ(m_test.dialogs.messages(),
+              QStringList{QStringLiteral("Database Error: 26\n\nfile is encrypted or is not a database")});
+    EXPECT_TRUE(m_test.application.quitCalled());
+    EXPECT_EQ(winMain::existing(), nullptr);
+    EXPECT_EQ(winAssisistent::existing(), nullptr);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                             [](QWidget* w) { return w->isVisible(); }));
+}
+
+TEST_F(Startup, AFolderThatCannotHoldTheFileReportsTheCreationError)
+{
+    // A folder in place of the file: it exists, so connecting is tried and fails.
+    QDir().mkpath(m_app.databaseFile());
+    m_app.Event_Open();
+    ASSERT_EQ(m_test.dialogs.messages().size(), 1);
+    EXPECT_TRUE(m_test.dialogs.messages().first().startsWith(QStringLiteral("Database Error: ")));
+    EXPECT_TRUE(m_test.application.quitCalled());
+    EXPECT_EQ(winMain::existing(), nullptr);
+}
+
+TEST_F(Startup, UnreadableSettingsReportAndQuit)
+{
+    firstStart();
+    {
+        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(db.connect());
+        ASSERT_TRUE(db.execute(QStringLiteral("DROP TABLE settings")));
+    }
+    TestPlatform second;
+    App app(second.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    // Same folders as the first run.
+    ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+    app.Event_Open();
+    EXPECT_EQ(second.dialogs.messages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: settings")});
+    EXPECT_TRUE(second.application.quitCalled());
+    EXPECT_EQ(winMain::existing(), nullptr);
+    closeAllWindows();
+}
+
+TEST_F(Startup, SettingsAreReadByColumnName)
+{
+    firstStart();
+    writeSettings(QStringLiteral("appkey"), QStringLiteral("abc123"));
+    writeSettings(QStringLiteral("sender"), QStringLiteral("Muster"));
+    writeSettings(QStringLiteral("show_assistant"), QStringLiteral("false"));
+    writeSettings(QStringLiteral("use_growl"), QStringLiteral("TRUE"));
+
+    App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    app.Event_Open();
+    EXPECT_EQ(app.AppKey, QStringLiteral("abc123"));
+    EXPECT_EQ(app.Sender, QStringLiteral("Muster"));
+    EXPECT_EQ(app.Sender_Number, QStringLiteral("True"));
+    EXPECT_EQ(app.use_growl, QStringLiteral("TRUE"));
+    EXPECT_TRUE(flagIsOn(app.use_growl));
+    EXPECT_EQ(winAssisistent::existing(), nullptr);
+    EXPECT_NE(winMain::existing(), nullptr);
+    closeAllWindows();
+}
+
+TEST_F(Startup, AUserPasswordShowsOnlyThePrompt)
+{
+    firstStart();
+    writeSettings(QStringLiteral("show_assistant"), QString());
+    writeSettings(QStringLiteral("user_password"), QStringLiteral("geheim"));
+
+    App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    app.Event_Open();
+    ASSERT_NE(winMainPassword::existing(), nullptr);
+    EXPECT_TRUE(winMainPassword::existing()->isVisible());
+    EXPECT_EQ(winMain::existing(), nullptr);
+    EXPECT_EQ(winAssisistent::existing(), nullptr);
+    closeAllWindows();
+}
+
+TEST(Flags, OnOnlyForTrueInAnyCase)
+{
+    struct Case
+    {
+        const char* text;
+        bool on;
+    };
+    const Case cases[] = {{"True", true}, {"true", true}, {"TRUE", true}, {"tRuE", true}, {"False", false},
+                          {"false", false}, {"", false}, {"1", false}, {"yes", false}, {" true", false},
+                          {"true ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(flagIsOn(QString::fromLatin1(c.text)), c.on);
+    }
+}
+
+} // namespace

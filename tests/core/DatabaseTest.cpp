@@ -1,0 +1,153 @@
+#include "core/Database.h"
+
+#include "BuildSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseFile : public ::testing::Test
+{
+protected:
+    QString path(const QString& name = QStringLiteral("test.pref")) const { return QDir(m_dir.path()).filePath(name); }
+    static QByteArray key() { return QByteArray(BuildSettings::DatabaseKey); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DatabaseFile, WritesNothingInTheClear)
+{
+    {
+        Database db(path(), key());
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer PRIMARY KEY, v varchar)")));
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("geheim-0049111")}));
+    }
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_GT(bytes.size(), 0);
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("geheim-0049111"));
+    EXPECT_FALSE(bytes.contains("create table"));
+}
+
+TEST_F(DatabaseFile, ConnectWithAnotherKeyFailsWithCode26)
+{
+    {
+        Database db(path(), key());
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
+    }
+    Database other(path(), QByteArrayLiteral("a-different-key-of-thirty-six-chars!"));
+    EXPECT_FALSE(other.connect());
+    EXPECT_EQ(other.lastErrorCode(), 26);
+    EXPECT_EQ(other.lastErrorMessage(), QStringLiteral("file is encrypted or is not a database"));
+    EXPECT_FALSE(other.isOpen());
+
+    Database same(path(), key());
+    EXPECT_TRUE(same.connect());
+    EXPECT_EQ(same.lastErrorCode(), 0);
+}
+
+TEST_F(DatabaseFile, CreateRefusesAnExistingFileAndConnectAMissingOne)
+{
+    QFile existing(path());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("not a database");
+    existing.close();
+
+    Database db(path(), key());
+    EXPECT_FALSE(db.create());
+    Database missing(path(QStringLiteral("missing.pref")), key());
+    EXPECT_FALSE(missing.connect());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.pref"))));
+}
+
+TEST_F(DatabaseFile, BoundValuesStayData)
+{
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer PRIMARY KEY AUTOINCREMENT, v varchar)")));
+    const QString hostile = QStringLiteral("x'); DROP TABLE t; --  \"Grüße\" 😀");
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {hostile}));
+    EXPECT_EQ(db.lastInsertRowId(), 1);
+
+    const auto rows = db.select(QStringLiteral("SELECT v FROM t WHERE v = ?"), {hostile});
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->Field(0, QStringLiteral("V")), hostile);
+}
+
+TEST_F(DatabaseFile, RefusesMoreThanOneStatementAndWrongValueCounts)
+{
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
+    EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO t VALUES ('a'); DROP TABLE t")));
+    EXPECT_TRUE(db.hasError());
+    EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO t VALUES (?)"), {}));
+    EXPECT_TRUE(db.execute(QStringLiteral("INSERT INTO t VALUES ('a');  ")));
+    EXPECT_FALSE(db.hasError());
+    EXPECT_EQ(db.select(QStringLiteral("SELECT * FROM t"))->RecordCount(), 1);
+}
+
+TEST_F(DatabaseFile, RollbackUndoesTheTransactionAndKeepsTheError)
+{
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
+    ASSERT_TRUE(db.begin());
+    EXPECT_TRUE(db.inTransaction());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t VALUES ('a')")));
+    EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO missing VALUES ('b')")));
+    const QString error = db.lastErrorMessage();
+    EXPECT_TRUE(db.rollback());
+    EXPECT_EQ(db.lastErrorMessage(), error);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.select(QStringLiteral("SELECT * FROM t"))->RecordCount(), 0);
+}
+
+TEST_F(DatabaseFile, NullsAndMissingColumnsReadAsEmptyText)
+{
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.execute(QStringLiteral("create table t (a varchar, b integer)")));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t VALUES (NULL, 42)")));
+    const auto rows = db.select(QStringLiteral("SELECT * FROM t"));
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->Field(0, QStringLiteral("a")), QString());
+    EXPECT_EQ(rows->Field(0, QStringLiteral("b")), QStringLiteral("42"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("nope")), QString());
+    EXPECT_EQ(rows->Field(5, QStringLiteral("b")), QString());
+}
+
+TEST_F(DatabaseFile, AttachesAFileWithTheSameKey)
+{
+    Database backup(path(QStringLiteral("backup.pref")), key());
+    ASSERT_TRUE(backup.create());
+    ASSERT_TRUE(backup.execute(QStringLiteral("create table t (v varchar)")));
+    backup.close();
+
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.attach(path(QStringLiteral("backup.pref")), QStringLiteral("BackupDB")));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO \"BackupDB\".\"t\" VALUES ('x')")));
+    ASSERT_TRUE(db.detach(QStringLiteral("BackupDB")));
+    db.close();
+
+    ASSERT_TRUE(backup.connect());
+    EXPECT_EQ(backup.select(QStringLiteral("SELECT v FROM t"))->Field(0, 0), QStringLiteral("x"));
+}
+
+TEST(DatabaseQuoting, QuotesIdentifiers)
+{
+    EXPECT_EQ(Database::quoteIdentifier(QStringLiteral("sent")), QStringLiteral("\"sent\""));
+    EXPECT_EQ(Database::quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
+} // namespace

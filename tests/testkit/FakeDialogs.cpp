@@ -1,0 +1,47 @@
+#include "testkit/FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+FakeDialogs::~FakeDialogs()
+{
+    EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " queued answer(s) were never asked for";
+}
+
+void FakeDialogs::message(const QString& text)
+{
+    m_messages.append(text);
+}
+
+bool FakeDialogs::askOkCancel(const QString& text)
+{
+    return nextAnswer(text);
+}
+
+bool FakeDialogs::askYesNo(const QString& text)
+{
+    return nextAnswer(text);
+}
+
+void FakeDialogs::beep()
+{
+    ++m_beeps;
+}
+
+void FakeDialogs::clear()
+{
+    m_messages.clear();
+    m_questions.clear();
+    m_beeps = 0;
+}
+
+bool FakeDialogs::nextAnswer(const QString& text)
+{
+    m_questions.append(text);
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    const bool yes = m_answers.front();
+    m_answers.pop_front();
+    return yes;
+}

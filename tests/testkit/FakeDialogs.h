@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+
+// Records every message and question; answers questions from a queue. A question without a queued
+// answer, or an answer left over at the end, fails the test.
+class FakeDialogs : public Dialogs
+{
+public:
+    FakeDialogs() = default;
+    ~FakeDialogs() override;
+
+    void message(const QString& text) override;
+    [[nodiscard]] bool askOkCancel(const QString& text) override;
+    [[nodiscard]] bool askYesNo(const QString& text) override;
+    void beep() override;
+
+    // Queues the answer to the next question (OK or Yes for true).
+    void answer(bool yes) { m_answers.push_back(yes); }
+
+    [[nodiscard]] const QStringList& messages() const { return m_messages; }
+    [[nodiscard]] const QStringList& questions() const { return m_questions; }
+    [[nodiscard]] int beeps() const { return m_beeps; }
+    [[nodiscard]] QString lastMessage() const { return m_messages.isEmpty() ? QString() : m_messages.last(); }
+    void clear();
+
+private:
+    [[nodiscard]] bool nextAnswer(const QString& text);
+
+    QStringList m_messages;
+    QStringList m_questions;
+    std::deque<bool> m_answers;
+    int m_beeps = 0;
+};
