@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "platform/NullNotifier.h"
 #include "platform/Platform.h"
 #include "platform/QtApplicationControl.h"
 #include "platform/QtDialogs.h"
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
     StandardFolders folders;
     SystemClock clock;
     QtApplicationControl control;
-    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control};
+    NullNotifier notifier;
+    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier};
 
     App app(platform);
     QTimer::singleShot(0, &app, &App::Event_Open);

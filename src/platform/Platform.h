@@ -4,6 +4,7 @@ class ApplicationControl;
 class Clock;
 class Dialogs;
 class FileDialogs;
+class Notifier;
 class SpecialFolders;
 class UrlOpener;
 
@@ -17,4 +18,5 @@ struct Platform
     SpecialFolders& folders;
     Clock& clock;
     ApplicationControl& application;
+    Notifier& notifier;
 };

@@ -5,6 +5,7 @@
 #include "testkit/FakeClock.h"
 #include "testkit/FakeDialogs.h"
 #include "testkit/FakeFileDialogs.h"
+#include "testkit/FakeNotifier.h"
 #include "testkit/FakeUrlOpener.h"
 #include "testkit/TempFolders.h"
 
@@ -17,5 +18,6 @@ struct TestPlatform
     TempFolders folders;
     FakeClock clock;
     FakeApplicationControl application;
-    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, application};
+    FakeNotifier notifier;
+    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, application, notifier};
 };

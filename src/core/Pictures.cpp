@@ -1,0 +1,18 @@
+#include "core/Pictures.h"
+
+#include <QHash>
+
+namespace Pictures {
+
+QImage get(const QString& name, DrawFunction draw)
+{
+    static QHash<QString, QImage> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    QImage image = draw != nullptr ? draw() : QImage();
+    cache.insert(name, image);
+    return image;
+}
+
+} // namespace Pictures

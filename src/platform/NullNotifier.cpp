@@ -1,0 +1,5 @@
+#include "platform/NullNotifier.h"
+
+NullNotifier::~NullNotifier() = default;
+
+void NullNotifier::notify(const QString&, const QString&) {}
