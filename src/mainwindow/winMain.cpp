@@ -3,6 +3,7 @@
 #include "core/App.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 
 QPointer<winMain> winMain::s_instance;
 
@@ -26,6 +27,11 @@ winMain::winMain(App& app) : m_app(app)
     setObjectName(QStringLiteral("winMain"));
     setWindowTitle(QStringLiteral("Kvelta"));
     resize(585, 427);
+    cmbReceiver = new QComboBox(this);
+    cmbReceiver->setObjectName(QStringLiteral("cmbReceiver"));
+    cmbReceiver->setEditable(true);
+    cmbReceiver->setInsertPolicy(QComboBox::NoInsert);
+    cmbReceiver->setGeometry(20, 20, 300, 22);
 }
 
 winMain::~winMain() = default;

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class App;
+class QComboBox;
 
 // The main window: one instance, made and shown on first use of instance().
 class winMain : public QMainWindow
@@ -19,6 +20,9 @@ public:
     void ReadPrice();
     void ReadGuthaben();
     void ChkUpdate();
+
+    // Controls that other windows use.
+    QComboBox* cmbReceiver = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
