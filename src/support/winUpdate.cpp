@@ -1,0 +1,34 @@
+#include "support/winUpdate.h"
+
+#include "core/App.h"
+
+QPointer<winUpdate> winUpdate::s_instance;
+
+winUpdate& winUpdate::instance(App& app)
+{
+    if (s_instance.isNull())
+        s_instance = new winUpdate(app);
+    return *s_instance;
+}
+
+winUpdate* winUpdate::existing()
+{
+    return s_instance.data();
+}
+
+winUpdate::winUpdate(App& app) : QWidget(nullptr, Qt::Window), m_app(app)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("winUpdate"));
+    setWindowTitle(QStringLiteral("Update"));
+    resize(480, 340);
+}
+
+winUpdate::~winUpdate() = default;
+
+void winUpdate::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
