@@ -5,6 +5,7 @@
 #include "core/LineEnds.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
+#include "controls/HelpButton.h"
 #include "gateway/GatewaySocket.h"
 #include "mainwindow/MessageCounter.h"
 #include "mainwindow/RoundRectangle.h"
@@ -186,8 +187,7 @@ void winMain::buildMassTab(QWidget* page)
     lblStandardReceiver1 = addCaption(page, "lblStandardReceiver1", {46, 51, 100, 20}, Anchor::Top,
                                       Translations::winMainlblStandardReceiver());
     txtAreaReceiverMass = addTextArea(page, "txtAreaReceiverMass", {158, 50, 269, 110}, 0);
-    // Placeholder for the help button control (HelpButton1), same name, place and size.
-    HelpButtonMassSMS = add<QWidget>(page, "HelpButtonMassSMS", {461, 51, 25, 25});
+    HelpButtonMassSMS = add<HelpButton>(page, "HelpButtonMassSMS", {461, 51, 25, 25});
     HelpButtonMassSMS->setFocusPolicy(Qt::NoFocus);
 
     lblStandardGateway1 = addCaption(page, "lblStandardGateway1", {46, 173, 100, 20}, Anchor::Top,

@@ -9,6 +9,7 @@
 
 class App;
 class GatewaySocket;
+class HelpButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -169,7 +170,7 @@ private:
     QLabel* lblStandardCredit = nullptr;
 
     QLabel* lblStandardReceiver1 = nullptr;
-    QWidget* HelpButtonMassSMS = nullptr;
+    HelpButton* HelpButtonMassSMS = nullptr;
     QLabel* lblStandardGateway1 = nullptr;
     QLabel* lblStandardMessage1 = nullptr;
     QLabel* lblSchedule1 = nullptr;

@@ -107,7 +107,7 @@ TEST_F(MainWindowControls, EveryControlHasItsKindPlaceAndCaption)
 
         {"lblStandardReceiver1", "QLabel", {46, 51, 100, 20}, "Receiver", "", true},
         {"txtAreaReceiverMass", "TextArea", {158, 50, 269, 110}, "", "", true},
-        {"HelpButtonMassSMS", "QWidget", {461, 51, 25, 25}, "", "", true},
+        {"HelpButtonMassSMS", "HelpButton", {461, 51, 25, 25}, "", "", true},
         {"lblStandardGateway1", "QLabel", {46, 173, 100, 20}, "Gateway", "", true},
         {"popupGatewayMass", "QComboBox", {158, 172, 269, 20}, "", "", true},
         {"lblStandardMessage1", "QLabel", {46, 206, 100, 20}, "Message", "", true},
