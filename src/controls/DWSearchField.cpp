@@ -228,7 +228,8 @@ void DWSearchField::paintEvent(QPaintEvent*)
     const QImage well = DWSearchFieldSupportCore::SearchWellImage();
     const int wellRow = !enabled ? 0 : (focusLook ? 62 : 31);
     g.drawImage(QRect(0, 0, 14, 31), well, QRect(0, wellRow, 14, 31));
-    g.drawImage(QRect(14, 0, w - 28, 31), well, QRect(15, wellRow, 1, 31));
+    if (w > 28)
+        g.drawImage(QRect(14, 0, w - 28, 31), well, QRect(15, wellRow, 1, 31));
     g.drawImage(QRect(w - 14, 0, 14, 31), well, QRect(16, wellRow, 14, 31));
 
     if (m_model.HasMenu()) {

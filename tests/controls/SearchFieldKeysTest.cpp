@@ -233,6 +233,18 @@ TEST_F(SearchFieldScroll, TheViewFollowsAJumpOfTheCaretOverTheNextKeys)
     EXPECT_EQ(model.BasePos(), 2);
 }
 
+TEST_F(SearchFieldScroll, TheCaretIsComparedWithTheVisibleCountNotWithTheViewsEnd)
+{
+    model.setText(u("abcdefgh"));
+    model.setSelStart(4);
+    press(Right);
+    EXPECT_EQ(model.BasePos(), 1);
+    press(Left);
+    EXPECT_EQ(model.BasePos(), 1);
+    press(Right);
+    EXPECT_EQ(model.BasePos(), 2) << "caret 5 lies inside the view 1..5 and still scrolls";
+}
+
 TEST_F(SearchFieldScroll, EmptyingOrReplacingTheTextBringsTheTextBackIntoView)
 {
     for (const QChar c : u("abcdefgh"))
