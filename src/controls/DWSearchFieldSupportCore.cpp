@@ -34,10 +34,16 @@ QColor wellFill(int row)
 
 // The shapes with antialiased edges on a transparent ground. The pictures lay them over a ground; the
 // masks take every pixel they touch, so that a mask stays black and white.
+QImage transparentImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 QImage wellShapes()
 {
-    QImage image(30, 3 * RowHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = transparentImage(30, 3 * RowHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor borders[] = {QColor(196, 196, 196), QColor(142, 142, 142), QColor(70, 120, 200)};
@@ -61,8 +67,7 @@ QImage wellShapes()
 
 QImage pulldownShapes()
 {
-    QImage image(19, 3 * PulldownRowHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = transparentImage(19, 3 * PulldownRowHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor glyphs[] = {QColor(176, 176, 176), QColor(100, 100, 100), QColor(60, 60, 60)};
@@ -142,8 +147,7 @@ QImage drawSearchPulldownMask()
 // the same disc with a thinner cross.
 QImage drawStopIconMask()
 {
-    QImage image(39, 13, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = transparentImage(39, 13);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1));
@@ -152,20 +156,17 @@ QImage drawStopIconMask()
     p.drawLine(4, 4, 8, 8);
     p.drawLine(8, 4, 4, 8);
     for (int left : {13, 26}) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawEllipse(QRect(left, 0, 13, 13));
-        p.setPen(QPen(Qt::white, left == 13 ? 2 : 1, Qt::SolidLine, Qt::SquareCap));
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::black, left == 13 ? 2 : 1, Qt::SolidLine, Qt::SquareCap));
         p.drawLine(left + 4, 4, left + 8, 8);
         p.drawLine(left + 8, 4, left + 4, 8);
     }
     p.end();
-    QImage mask(image.size(), QImage::Format_Mono);
-    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            mask.setPixel(x, y, qGray(image.pixel(x, y)) < 128 ? 1 : 0);
-    return mask;
+    return maskOf(image);
 }
 
 } // namespace
