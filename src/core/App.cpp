@@ -15,6 +15,7 @@
 
 #include "BuildSettings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -232,8 +233,11 @@ void App::showReceiver(const QString& number)
         return;
     winMain& window = winMain::instance(*this);
     window.cmbReceiver->setCurrentText(number);
-    window.raise();
-    window.activateWindow();
+    // A modal window (the setup assistant) stays in front.
+    if (QApplication::activeModalWidget() == nullptr) {
+        window.raise();
+        window.activateWindow();
+    }
 }
 
 void App::quit(int exitCode)
