@@ -28,24 +28,24 @@ PasswordPrompt::~PasswordPrompt() = default;
 
 void PasswordPrompt::buildControls(const Design& design)
 {
-    m_textLabel = new QLabel(design.text, this);
-    m_textLabel->setObjectName(design.textLabelName);
-    m_textLabel->setGeometry(20, 14, 290, 71);
-    m_textLabel->setTextFormat(Qt::PlainText);
-    m_textLabel->setWordWrap(true);
-    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblText = new QLabel(design.text, this);
+    lblText->setObjectName(design.textLabelName);
+    lblText->setGeometry(20, 14, 290, 71);
+    lblText->setTextFormat(Qt::PlainText);
+    lblText->setWordWrap(true);
+    lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_fieldLabel = new QLabel(design.fieldLabel, this);
-    m_fieldLabel->setObjectName(design.fieldLabelName);
-    m_fieldLabel->setGeometry(20, 99, 100, 20);
-    m_fieldLabel->setTextFormat(Qt::PlainText);
-    m_fieldLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblField = new QLabel(design.fieldLabel, this);
+    lblField->setObjectName(design.fieldLabelName);
+    lblField->setGeometry(20, 99, 100, 20);
+    lblField->setTextFormat(Qt::PlainText);
+    lblField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(138, 97, 172, 22);
     txtPassword->setEchoMode(QLineEdit::Password);
-    m_fieldLabel->setBuddy(txtPassword);
+    lblField->setBuddy(txtPassword);
 
     btnOK = new QPushButton(Translations::btnOK(), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

@@ -56,8 +56,9 @@ private:
 
     bool m_answered = false;
 
-    QLabel* m_textLabel = nullptr;
-    QLabel* m_fieldLabel = nullptr;
+    // Named after the prompt's own labels (lblPasswordText and lblPassword in the start prompt).
+    QLabel* lblText = nullptr;
+    QLabel* lblField = nullptr;
     QLineEdit* txtPassword = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;

@@ -121,6 +121,22 @@ TEST_F(PasswordMigration, DigestsAndEmptyPasswordsAreLeftAsTheyAre)
     EXPECT_NE(winMain::existing(), nullptr);
 }
 
+TEST_F(PasswordMigration, AFailedRewriteIsReportedAndTheClearPasswordStillWorks)
+{
+    setColumn("user_password", QStringLiteral("Geheim"));
+    {
+        Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(db.connect());
+        ASSERT_TRUE(db.execute(QStringLiteral(
+            "CREATE TRIGGER keep BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'kein Schreiben'); END")));
+    }
+    m_app.Event_Open();
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Database Error: 19\n\nkein Schreiben")});
+    EXPECT_EQ(column("user_password"), QStringLiteral("Geheim"));
+    enterPassword(QStringLiteral("geheim"));
+    EXPECT_NE(winMain::existing(), nullptr);
+}
+
 using HandedOverNumber = StartWithSettings;
 
 TEST_F(HandedOverNumber, WaitsWhileTheStartPasswordIsAskedAndNoMainWindowOpens)
