@@ -1,0 +1,63 @@
+#include "settings/winPreferencesPassword.h"
+
+#include "core/App.h"
+#include "core/Translations.h"
+#include "settings/winPreferences.h"
+
+QPointer<winPreferencesPassword> winPreferencesPassword::s_instance;
+
+winPreferencesPassword& winPreferencesPassword::instance(App& app)
+{
+    if (s_instance.isNull())
+        s_instance = new winPreferencesPassword(app);
+    return *s_instance;
+}
+
+winPreferencesPassword* winPreferencesPassword::existing()
+{
+    return s_instance.data();
+}
+
+void winPreferencesPassword::guard(App& app, std::function<void()> action)
+{
+    if (app.AdminPassword.isEmpty()) {
+        action();
+        return;
+    }
+    winPreferencesPassword& prompt = instance(app);
+    prompt.setOnRightPassword(std::move(action));
+    prompt.show();
+    prompt.raise();
+    prompt.activateWindow();
+}
+
+winPreferencesPassword::winPreferencesPassword(App& app)
+    : PasswordPrompt(app, {QStringLiteral("winPreferencesPassword"), Translations::winPreferencesPasswordTitle(),
+                           QStringLiteral("lblPassword1"), Translations::winPreferencesPasswordlblPassword1(),
+                           QStringLiteral("lblPassword2"), Translations::winPreferencesPasswordlblPassword2()}),
+      m_onRightPassword([&app] { winPreferences::instance(app).Show(); })
+{
+}
+
+winPreferencesPassword::~winPreferencesPassword() = default;
+
+void winPreferencesPassword::setOnRightPassword(std::function<void()> action)
+{
+    m_onRightPassword = std::move(action);
+}
+
+QString winPreferencesPassword::storedPassword() const
+{
+    return m_app.AdminPassword;
+}
+
+void winPreferencesPassword::rightPasswordEntered()
+{
+    // The prompt goes away with its close; the action must outlive it.
+    const std::function<void()> action = m_onRightPassword;
+    closeAnswered();
+    if (action)
+        action();
+}
+
+void winPreferencesPassword::promptCancelled() {}

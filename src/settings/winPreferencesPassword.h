@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/PasswordPrompt.h"
+
+#include <QPointer>
+
+#include <functional>
+
+// Asks for the administrator password before something that rewrites the settings: the preferences
+// window by default, a restore or the setup assistant when they ask for it.
+class winPreferencesPassword : public PasswordPrompt
+{
+    Q_OBJECT
+
+public:
+    [[nodiscard]] static winPreferencesPassword& instance(App& app);
+    [[nodiscard]] static winPreferencesPassword* existing();
+    ~winPreferencesPassword() override;
+
+    // Runs the action at once when no administrator password is set; otherwise shows the prompt,
+    // which runs it after the right password, once the prompt has closed.
+    static void guard(App& app, std::function<void()> action);
+
+    // What the right password leads to; by default the preferences window opens.
+    void setOnRightPassword(std::function<void()> action);
+
+private:
+    explicit winPreferencesPassword(App& app);
+
+    [[nodiscard]] QString storedPassword() const override;
+    void rightPasswordEntered() override;
+    void promptCancelled() override;
+
+    std::function<void()> m_onRightPassword;
+    static QPointer<winPreferencesPassword> s_instance;
+};
