@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -148,7 +149,10 @@ struct FakeGateway::State
     FakeGatewayAnswer take(const FakeGatewayRequest& request)
     {
         QMutexLocker lock(&mutex);
-        requests.append(request);
+        auto place = std::find_if(requests.begin(), requests.end(), [&request](const FakeGatewayRequest& r) {
+            return r.connection > request.connection;
+        });
+        requests.insert(place, request);
         if (observer)
             observer(request);
         if (!request.kind) {
@@ -216,6 +220,7 @@ private:
     {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
+            socket->setProperty("connection", ++m_connections);
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
         }
@@ -235,7 +240,8 @@ private:
         }
         socket->setProperty("taken", true);
         const QByteArrayList requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-        const FakeGatewayRequest request = parseTarget(requestLine.size() > 1 ? requestLine.at(1) : QByteArray());
+        FakeGatewayRequest request = parseTarget(requestLine.size() > 1 ? requestLine.at(1) : QByteArray());
+        request.connection = socket->property("connection").toInt();
         const FakeGatewayAnswer answer = m_state->take(request);
         switch (answer.mode) {
         case FakeGatewayAnswer::Mode::Hang:
@@ -266,6 +272,7 @@ private:
 
     std::shared_ptr<State> m_state;
     QTcpServer* m_server = nullptr;
+    int m_connections = 0;
 };
 
 FakeGateway::FakeGateway(quint16 port) : m_state(std::make_shared<State>()), m_server(std::make_unique<Server>(m_state))

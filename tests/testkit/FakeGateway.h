@@ -25,6 +25,8 @@ struct FakeGatewayRequest
     QList<std::pair<QByteArray, QByteArray>> query;
     // What the request asks for; nothing for another path or an unknown request.
     std::optional<GatewayRequestKind> kind;
+    // The connection's place in the order the server accepted them: the order the client opened them.
+    int connection = 0;
 
     [[nodiscard]] QByteArrayList keys() const;
     // The first value of the key, decoded bytes; empty when the key is missing.
@@ -86,6 +88,7 @@ public:
     // The answer to every request of another path, e.g. "/download/file.txt".
     void setPathAnswer(const QByteArray& path, const FakeGatewayAnswer& answer);
 
+    // In the order the client opened their connections (one per request), whichever arrived first.
     [[nodiscard]] QList<FakeGatewayRequest> requests() const;
     [[nodiscard]] int requestCount() const;
     void clearRequests();
