@@ -1,16 +1,28 @@
 #include "mainwindow/winMain.h"
 
+#include "controls/AKCore.h"
+#include "controls/AKMoveTask.h"
+#include "controls/HelpButton.h"
 #include "core/App.h"
 #include "core/AppSettings.h"
 #include "core/LineEnds.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
-#include "controls/HelpButton.h"
+#include "gateway/CreditAnswer.h"
+#include "gateway/GatewayPage.h"
 #include "gateway/GatewaySocket.h"
+#include "gateway/GatewayType.h"
+#include "gateway/PriceAnswer.h"
+#include "gateway/RouteMenu.h"
+#include "gateway/SendAnswer.h"
+#include "gateway/SendPreparation.h"
+#include "gateway/SentLog.h"
 #include "mainwindow/MessageCounter.h"
 #include "mainwindow/RoundRectangle.h"
 #include "mainwindow/TextArea.h"
 #include "mainwindow/WindowPosition.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/Notifier.h"
 
 #include "BuildSettings.h"
@@ -32,6 +44,10 @@ namespace {
 constexpr int designHeight = 600;
 constexpr int designWidth = 585;
 constexpr int openHeight = 427;
+// A send-time panel's height: the window grows by it while a panel is shown.
+constexpr int panelHeight = 170;
+constexpr double resizeSeconds = 0.25;
+constexpr int resizeEasing = 1;
 
 // Buttons and tabs read "&" as the mark of an access key; a caption shows it as it is.
 QString literalCaption(const QString& text)
@@ -148,6 +164,8 @@ void winMain::buildStandardTab(QWidget* page)
     lblStandardGateway = addCaption(page, "lblStandardGateway", {46, 83, 100, 20}, Anchor::Top,
                                     Translations::winMainlblStandardGateway());
     popupGatewayStandard = add<QComboBox>(page, "popupGatewayStandard", {158, 82, 269, 20});
+    connect(popupGatewayStandard, &QComboBox::currentIndexChanged, this, &winMain::popupGatewayStandard_Change);
+    popupGatewayStandard->installEventFilter(this);
 
     lblStandardMessage = addCaption(page, "lblStandardMessage", {46, 114, 100, 20}, Anchor::Top,
                                     Translations::winMainlblStandardMessage());
@@ -179,6 +197,7 @@ void winMain::buildStandardTab(QWidget* page)
                                    Translations::winMainlblStandardCredit());
     lblGuthabenStandard = addLabel(page, "lblGuthabenStandard", {152, 542, 88, 20}, Anchor::Bottom, {}, Qt::AlignLeft);
     btnSendStandard = addSendButton(page, "btnSendStandard");
+    connect(btnSendStandard, &QPushButton::clicked, this, &winMain::btnSendStandard_Action);
     lblStatusStandard = addStatus(page, "lblStatusStandard");
 }
 
@@ -193,6 +212,8 @@ void winMain::buildMassTab(QWidget* page)
     lblStandardGateway1 = addCaption(page, "lblStandardGateway1", {46, 173, 100, 20}, Anchor::Top,
                                      Translations::winMainlblStandardGateway());
     popupGatewayMass = add<QComboBox>(page, "popupGatewayMass", {158, 172, 269, 20});
+    connect(popupGatewayMass, &QComboBox::currentIndexChanged, this, &winMain::popupGatewayMass_Change);
+    popupGatewayMass->installEventFilter(this);
 
     lblStandardMessage1 = addCaption(page, "lblStandardMessage1", {46, 206, 100, 20}, Anchor::Top,
                                      Translations::winMainlblStandardMessage());
@@ -223,6 +244,7 @@ void winMain::buildMassTab(QWidget* page)
                                     Translations::winMainlblStandardCredit());
     lblGuthabenMass = addLabel(page, "lblGuthabenMass", {152, 542, 88, 20}, Anchor::Bottom, {}, Qt::AlignLeft);
     btnSendMass = addSendButton(page, "btnSendMass");
+    connect(btnSendMass, &QPushButton::clicked, this, &winMain::btnSendMass_Action);
     lblStatusMass = addStatus(page, "lblStatusMass");
 }
 
@@ -311,6 +333,16 @@ void winMain::buildSockets()
     HTTPGetGuthaben = new GatewaySocket(QStringLiteral("HTTPGetGuthaben"), 0, this);
     HTTPSendSMSStandard = new GatewaySocket(QStringLiteral("HTTPSendSMSStandard"), 0, this);
     HTTPSendSMSMass = new GatewaySocket(QStringLiteral("HTTPSendSMSMass"), 0, this);
+
+    for (GatewaySocket* socket : HTTPGetPrice) {
+        connect(socket, &GatewaySocket::pageReceived, this,
+                [this, socket](const GatewayPage& page) { HTTPGetPrice_PageReceived(*socket, page); });
+    }
+    connect(HTTPGetGuthaben, &GatewaySocket::pageReceived, this, &winMain::HTTPGetGuthaben_PageReceived);
+    connect(HTTPSendSMSStandard, &GatewaySocket::pageReceived, this, &winMain::HTTPSendSMSStandard_PageReceived);
+    connect(HTTPSendSMSStandard, &GatewaySocket::failed, this, &winMain::HTTPSendSMSStandard_Failed);
+    connect(HTTPSendSMSMass, &GatewaySocket::pageReceived, this, &winMain::HTTPSendSMSMass_PageReceived);
+    connect(HTTPSendSMSMass, &GatewaySocket::failed, this, &winMain::HTTPSendSMSMass_Failed);
 }
 
 // Each tab keeps its own order; a send-time panel's inputs come after the route and the message, before
@@ -330,6 +362,13 @@ void winMain::setFocusOrder()
 
 bool winMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == popupGatewayStandard)
+            popupGatewayStandard_MouseDown();
+        else if (watched == popupGatewayMass)
+            popupGatewayMass_MouseDown();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
         placeControls();
     return QMainWindow::eventFilter(watched, event);
@@ -366,28 +405,35 @@ void winMain::placeWindow()
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+const winMain::RouteProperties* winMain::routeProperties(const QString& route)
+{
+    static const std::array<RouteProperties, 8> routes{{
+        {"1", &winMain::Gateway1, &winMain::Gateway1Price},
+        {"2", &winMain::Gateway2, &winMain::Gateway2Price},
+        {"3", &winMain::Gateway3, &winMain::Gateway3Price},
+        {"4", &winMain::Gateway4, &winMain::Gateway4Price},
+        {"10", &winMain::Gateway10, &winMain::Gateway10Price},
+        {"11", &winMain::Gateway11, &winMain::Gateway11Price},
+        {"20", &winMain::Gateway20, &winMain::Gateway20Price},
+        {"21", &winMain::Gateway21, &winMain::Gateway21Price},
+    }};
+    for (const RouteProperties& properties : routes) {
+        if (route == QLatin1String(properties.code))
+            return &properties;
+    }
+    return nullptr;
+}
+
 QString winMain::priceOf(const QString& route) const
 {
-    const std::array<std::pair<const char*, const QString*>, 8> prices{{
-        {"1", &Gateway1Price},
-        {"2", &Gateway2Price},
-        {"3", &Gateway3Price},
-        {"4", &Gateway4Price},
-        {"10", &Gateway10Price},
-        {"11", &Gateway11Price},
-        {"20", &Gateway20Price},
-        {"21", &Gateway21Price},
-    }};
-    for (const auto& [code, price] : prices) {
-        if (route == QLatin1String(code))
-            return *price;
-    }
-    return {};
+    const RouteProperties* properties = routeProperties(route);
+    return properties != nullptr ? this->*properties->price : QString();
 }
 
 void winMain::Event_Open()
 {
     setFixedSize(designWidth, openHeight);
+    m_heightTarget = openHeight;
     timerQuit->stop();
     setWindowTitle(titleFor(BuildSettings::StageCode, BuildSettings::MajorVersion, BuildSettings::MinorVersion,
                             BuildSettings::BugVersion, BuildSettings::NonReleaseVersion));
@@ -472,9 +518,239 @@ void winMain::Growl_Run()
 // The desktop's notification service takes notifications without a registration first.
 void winMain::GrowlRegister() {}
 
-// The gateway client fills these in.
-void winMain::ReadPrice() {}
+void winMain::ReadPrice()
+{
+    {
+        const QSignalBlocker standard(popupGatewayStandard);
+        const QSignalBlocker mass(popupGatewayMass);
+        popupGatewayStandard->clear();
+        popupGatewayMass->clear();
+    }
+    const GatewayRequests requests(m_app.serviceBaseUrl());
+    for (GatewaySocket* socket : HTTPGetPrice)
+        socket->get(requests.price(m_app.AppKey, GatewayType::byPriceSocketIndex(socket->Index())->code));
+}
 
-void winMain::ReadGuthaben() {}
+void winMain::ReadGuthaben()
+{
+    HTTPGetGuthaben->get(GatewayRequests(m_app.serviceBaseUrl()).credit(m_app.AppKey));
+}
+
+void winMain::HTTPGetGuthaben_PageReceived(const GatewayPage& page)
+{
+    const QString credit = CreditAnswer::labelText(page.content);
+    lblGuthabenStandard->setText(credit);
+    lblGuthabenMass->setText(credit);
+}
+
+void winMain::HTTPGetPrice_PageReceived(const GatewaySocket& socket, const GatewayPage& page)
+{
+    const GatewayType* route = GatewayType::byPriceSocketIndex(socket.Index());
+    if (route == nullptr)
+        return;
+    const PriceAnswer answer = PriceAnswer::read(*route, page.content);
+    const RouteProperties* properties = routeProperties(route->code);
+    this->*properties->row = answer.rowText;
+    if (answer.price)
+        this->*properties->price = *answer.price;
+    rebuildRouteMenus();
+}
+
+void winMain::rebuildRouteMenus()
+{
+    const auto rowOf = [this](const GatewayType& route) { return this->*routeProperties(route.code)->row; };
+    {
+        const QSignalBlocker standard(popupGatewayStandard);
+        const QSignalBlocker mass(popupGatewayMass);
+        popupGatewayStandard->clear();
+        popupGatewayMass->clear();
+        popupGatewayStandard->addItems(RouteMenu::rows(m_app, GatewayType::Menu::Standard, rowOf));
+        popupGatewayMass->addItems(RouteMenu::rows(m_app, GatewayType::Menu::Mass, rowOf));
+        popupGatewayStandard->setCurrentIndex(popupGatewayStandard->count() > 0 ? 0 : -1);
+        popupGatewayMass->setCurrentIndex(popupGatewayMass->count() > 0 ? 0 : -1);
+    }
+    popupGatewayStandard_Change();
+    popupGatewayMass_Change();
+}
+
+void winMain::popupGatewayStandard_Change()
+{
+    const GatewayType* route = GatewayType::byMenuRow(popupGatewayStandard->currentText(), GatewayType::Menu::Standard);
+    if (route == nullptr)
+        return;
+    GatewayStandard = route->code;
+    txtAreaMessageStandard->setLimitText(route->limit(GatewayType::Menu::Standard));
+    CounterStandard();
+    showSendTimePanel(RoundTimeStandard, route->schedulable);
+}
+
+void winMain::popupGatewayStandard_MouseDown()
+{
+    lblStatusStandard->clear();
+}
+
+void winMain::popupGatewayMass_Change()
+{
+    const GatewayType* route = GatewayType::byMenuRow(popupGatewayMass->currentText(), GatewayType::Menu::Mass);
+    if (route == nullptr)
+        return;
+    GatewayMass = route->code;
+    txtAreaMessageMass->setLimitText(route->limit(GatewayType::Menu::Mass));
+    CounterMass();
+    showSendTimePanel(RoundTimeMass, route->schedulable);
+}
+
+void winMain::popupGatewayMass_MouseDown()
+{
+    lblStatusMass->clear();
+}
+
+void winMain::showSendTimePanel(RoundRectangle* panel, bool show)
+{
+    panel->setVisible(show);
+    resizeToPanels();
+}
+
+// The window is taller by a panel's height while either tab shows its panel. Each change of that target
+// starts one animation; one that comes while another runs waits for it and starts where it ended.
+void winMain::resizeToPanels()
+{
+    const bool anyPanel = !RoundTimeStandard->isHidden() || !RoundTimeMass->isHidden();
+    const int target = anyPanel ? openHeight + panelHeight : openHeight;
+    if (target == m_heightTarget)
+        return;
+    m_heightTarget = target;
+
+    // A fixed size would hold the window; it is fixed again on the target when the last resize ends.
+    setMinimumHeight(openHeight);
+    setMaximumHeight(openHeight + panelHeight);
+    const QRect now = geometry();
+    auto task =
+        std::make_unique<AKCore::AKMoveTask>(*this, AKCore::CreateRect(now.top(), now.left(), target, now.width()),
+                                             resizeSeconds, resizeEasing, m_app.platform().clock);
+    task->OnCompleteAction = [window = QPointer<winMain>(this), target](AKCore::AKTask&) {
+        if (window.isNull() || window->m_heightTarget != target)
+            return;
+        window->setFixedHeight(target);
+    };
+    m_app.animationKit().Run(std::move(task));
+}
+
+void winMain::btnSendStandard_Action()
+{
+    // One send at a time per tab: a second click while it is open sends nothing.
+    if (m_sendStandard)
+        return;
+    ComposerInput input;
+    input.sender = m_app.Sender;
+    input.receiverField = cmbReceiver->currentText();
+    input.message = txtAreaMessageStandard->toPlainText();
+    input.route = GatewayStandard;
+    input.sendNow = radioSMSNowStandard->isChecked();
+    input.date = txtDateStandard->text();
+    input.time = txtTimeStandard->text();
+    const SendPreparation prepared = SendPreparation::single(input);
+    if (!prepared.sms) {
+        m_app.platform().dialogs.message(prepared.refusal);
+        return;
+    }
+    startSend(*HTTPSendSMSStandard, *btnSendStandard, m_sendStandard, *prepared.sms);
+}
+
+void winMain::btnSendMass_Action()
+{
+    if (m_sendMass)
+        return;
+    ComposerInput input;
+    input.sender = m_app.Sender;
+    input.receiverField = txtAreaReceiverMass->toPlainText();
+    input.message = txtAreaMessageMass->toPlainText();
+    input.route = GatewayMass;
+    input.sendNow = radioSMSNowMass->isChecked();
+    input.date = txtDateMass->text();
+    input.time = txtTimeMass->text();
+    const SendPreparation prepared = SendPreparation::bulk(input);
+    Receiver_Mass = prepared.sms->receiver;
+    // The send is fixed before the question: what the user confirms is what goes out.
+    if (!m_app.platform().dialogs.askOkCancel(
+            QStringLiteral("Möchten Sie wirklich die SMS an obenstehende Empfänger versenden? Ein Abbruch ist nach "
+                           "Bestätigung nicht mehr möglich.")))
+        return;
+    startSend(*HTTPSendSMSMass, *btnSendMass, m_sendMass, *prepared.sms);
+}
+
+void winMain::startSend(GatewaySocket& socket, QPushButton& button, std::optional<SmsSend>& open, const SmsSend& sms)
+{
+    open = sms;
+    button.setEnabled(false);
+    socket.get(GatewayRequests(m_app.serviceBaseUrl()).send(m_app.AppKey, sms));
+}
+
+SmsSend winMain::endSend(QPushButton& button, std::optional<SmsSend>& open)
+{
+    const SmsSend sms = open.value_or(SmsSend());
+    open.reset();
+    button.setEnabled(true);
+    return sms;
+}
+
+void winMain::HTTPSendSMSStandard_PageReceived(const GatewayPage& page)
+{
+    const SmsSend sms = endSend(*btnSendStandard, m_sendStandard);
+    const SendAnswer answer = SendAnswer::read(page.content);
+    if (answer.accepted) {
+        const bool logged = SentLog::append(m_app.DBprefs(), m_app.platform().clock.now(), sms, answer.messageId);
+        // The user may have started the next message meanwhile; only what was sent is cleared.
+        if (cmbReceiver->currentText() == sms.receiverField)
+            cmbReceiver->setEditText(QString());
+        if (txtAreaMessageStandard->text() == sms.text)
+            txtAreaMessageStandard->setText(QString());
+        announceSuccess(*lblStatusStandard, answer.text);
+        // The SMS is out, but the sent log lacks it: the user has to know.
+        if (!logged)
+            m_app.DisplayDatabaseError(false);
+    } else {
+        m_app.platform().dialogs.message(answer.text);
+    }
+    ReadGuthaben();
+    ReadPrice();
+}
+
+void winMain::HTTPSendSMSStandard_Failed(const QString& errorText)
+{
+    static_cast<void>(endSend(*btnSendStandard, m_sendStandard));
+    m_app.platform().dialogs.message(SendAnswer::failureText(errorText));
+}
+
+void winMain::HTTPSendSMSMass_PageReceived(const GatewayPage& page)
+{
+    const SmsSend sms = endSend(*btnSendMass, m_sendMass);
+    const SendAnswer answer = SendAnswer::read(page.content);
+    if (answer.accepted) {
+        if (txtAreaReceiverMass->toPlainText() == sms.receiverField)
+            txtAreaReceiverMass->setText(QString());
+        if (txtAreaMessageMass->text() == sms.text)
+            txtAreaMessageMass->setText(QString());
+        announceSuccess(*lblStatusMass, answer.text);
+    } else {
+        m_app.platform().dialogs.message(answer.text);
+    }
+    ReadGuthaben();
+    ReadPrice();
+}
+
+void winMain::HTTPSendSMSMass_Failed(const QString& errorText)
+{
+    static_cast<void>(endSend(*btnSendMass, m_sendMass));
+    m_app.platform().dialogs.message(SendAnswer::failureText(errorText));
+}
+
+// After the fields were emptied, whose change handlers empty the status label.
+void winMain::announceSuccess(QLabel& status, const QString& text)
+{
+    status.setText(text);
+    if (flagIsOn(m_app.use_growl))
+        m_app.platform().notifier.notify(QStringLiteral("SMS erfolgreich gesendet"), text);
+}
 
 void winMain::ChkUpdate() {}

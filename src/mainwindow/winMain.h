@@ -1,14 +1,18 @@
 #pragma once
 
+#include "gateway/GatewayRequests.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class App;
 class GatewaySocket;
+struct GatewayPage;
 class HelpButton;
 class QComboBox;
 class QLabel;
@@ -109,6 +113,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Each route's row in the route menus: its label and its price or remaining SMS; empty until the
+    // route's first price answer.
+    QString Gateway1;
+    QString Gateway2;
+    QString Gateway3;
+    QString Gateway4;
+    QString Gateway10;
+    QString Gateway11;
+    QString Gateway20;
+    QString Gateway21;
+
 private:
     enum class Anchor
     {
@@ -147,7 +162,18 @@ private:
     // Sets every control's geometry from its design place, following the window's height.
     void placeControls();
     void placeWindow();
+    // A route's menu row and price answer; null for an unknown route.
+    struct RouteProperties
+    {
+        const char* code;
+        QString winMain::*row;
+        QString winMain::*price;
+    };
+    [[nodiscard]] static const RouteProperties* routeProperties(const QString& route);
     [[nodiscard]] QString priceOf(const QString& route) const;
+    // The send-time panel of a tab follows its route; the window grows while any panel is shown.
+    void showSendTimePanel(RoundRectangle* panel, bool show);
+    void resizeToPanels();
 
     void Event_Open();
     void Event_Close();
@@ -156,6 +182,24 @@ private:
     void timerQuit_Action();
     void txtAreaMessageMass_Open();
     void txtAreaMessageMass_TextChange();
+    void popupGatewayStandard_Change();
+    void popupGatewayStandard_MouseDown();
+    void popupGatewayMass_Change();
+    void popupGatewayMass_MouseDown();
+    void btnSendStandard_Action();
+    void btnSendMass_Action();
+    void HTTPGetPrice_PageReceived(const GatewaySocket& socket, const GatewayPage& page);
+    void HTTPGetGuthaben_PageReceived(const GatewayPage& page);
+    void HTTPSendSMSStandard_PageReceived(const GatewayPage& page);
+    void HTTPSendSMSStandard_Failed(const QString& errorText);
+    void HTTPSendSMSMass_PageReceived(const GatewayPage& page);
+    void HTTPSendSMSMass_Failed(const QString& errorText);
+    // Starts a send on its tab's socket; the tab's button stays disabled until the answer or failure.
+    void startSend(GatewaySocket& socket, QPushButton& button, std::optional<SmsSend>& open, const SmsSend& sms);
+    // Ends an open send: the button is usable again; returns what was sent.
+    [[nodiscard]] SmsSend endSend(QPushButton& button, std::optional<SmsSend>& open);
+    void announceSuccess(QLabel& status, const QString& text);
+    void rebuildRouteMenus();
 
     App& m_app;
     bool m_closing = false;
@@ -178,6 +222,12 @@ private:
     QLabel* lblStandardCredit1 = nullptr;
 
     QTimer* timerQuit = nullptr;
+
+    // What each tab's open send carries, captured at the click; nothing while no send is open.
+    std::optional<SmsSend> m_sendStandard;
+    std::optional<SmsSend> m_sendMass;
+    // The height the window has or is animating to.
+    int m_heightTarget = 0;
 
     static QPointer<winMain> s_instance;
 };

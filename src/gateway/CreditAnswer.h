@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The credit as the credit labels show it.
+namespace CreditAnswer {
+
+// The answer counts ten-thousandths of a Euro: "123456" gives "12,35 Euro" in a German locale. An
+// answer that does not begin with a number gives "0,00 Euro".
+[[nodiscard]] QString labelText(const QString& answer);
+
+} // namespace CreditAnswer

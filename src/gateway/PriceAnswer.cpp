@@ -1,0 +1,25 @@
+#include "gateway/PriceAnswer.h"
+
+#include "core/NumberText.h"
+#include "core/Translations.h"
+#include "gateway/PriceText.h"
+
+#include <QRegularExpression>
+
+PriceAnswer PriceAnswer::read(const GatewayType& route, const QString& answer)
+{
+    PriceAnswer result;
+    const qsizetype open = answer.indexOf(QLatin1Char('('));
+    if (open < 0) {
+        result.rowText =
+            route.label() + NumberText::plain(PriceText::centsPerSms(answer)) + QStringLiteral(" ct / SMS");
+        result.price = answer;
+        return result;
+    }
+    QString remaining = answer.mid(open + 1);
+    const qsizetype end = remaining.indexOf(QRegularExpression(QStringLiteral("[()]")));
+    if (end >= 0)
+        remaining.truncate(end);
+    result.rowText = route.label() + remaining + Translations::winMainHTTPGetPriceRemainingSMS();
+    return result;
+}

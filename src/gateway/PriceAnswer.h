@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gateway/GatewayType.h"
+
+#include <QString>
+
+#include <optional>
+
+// What one price answer makes of its route: the route's menu row and, for a price, the new price.
+struct PriceAnswer
+{
+    // The route's label followed by "7.9 ct / SMS" or "250 verbleibende SMS".
+    QString rowText;
+    // The answer as received when it is a price; nothing when it counts remaining SMS, so that the
+    // counters go on with the last price.
+    std::optional<QString> price;
+
+    // An answer with "(" counts remaining SMS: the text after the first "(" up to the next ")" or "(".
+    // Any other answer is a price, an error text included (then 0 ct).
+    [[nodiscard]] static PriceAnswer read(const GatewayType& route, const QString& answer);
+};

@@ -1,0 +1,661 @@
+#include "controls/AKCore.h"
+#include "core/App.h"
+#include "core/Database.h"
+#include "gateway/GatewaySocket.h"
+#include "gateway/GatewayType.h"
+#include "mainwindow/RoundRectangle.h"
+#include "mainwindow/TextArea.h"
+#include "mainwindow/winMain.h"
+
+#include "testkit/FakeGateway.h"
+#include "testkit/TestPlatform.h"
+#include "testkit/Windows.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString success = QStringLiteral("SMS erfolgreich ans Gateway übermittelt");
+const QString noDelivery = QStringLiteral("Die SMS konnte nicht an das Gateway übermittelt werden.\r\r");
+
+// The program against the fake gateway: the real main window, its sockets on loopback, a real database.
+class GatewayRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gateway.isListening());
+        ASSERT_TRUE(m_app.CreateDBprefs());
+        m_app.AppKey = QStringLiteral("KEY");
+        m_app.Sender = QStringLiteral("Kvelta");
+        for (const GatewayType& route : GatewayType::inPriceOrder())
+            m_app.*route.flag = QStringLiteral("True");
+    }
+
+    void TearDown() override { closeAllWindows(); }
+
+    [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
+
+    // Starts as the program does and waits until every price and the credit are shown.
+    void start()
+    {
+        m_app.continueStartup();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return menusComplete(); }, 5000));
+    }
+
+    [[nodiscard]] bool menusComplete()
+    {
+        winMain& w = window();
+        if (w.popupGatewayStandard->count() != 8 || w.lblGuthabenStandard->text().isEmpty())
+            return false;
+        for (int i = 0; i < w.popupGatewayStandard->count(); ++i) {
+            if (w.popupGatewayStandard->itemText(i).isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    // Waits until the refresh after a send answer is in: the credit, then the eight prices.
+    void expectRefreshAfter(int requestsBefore)
+    {
+        ASSERT_TRUE(m_gateway.waitForRequests(requestsBefore + 9));
+        const QList<FakeGatewayRequest> requests = m_gateway.requests();
+        EXPECT_EQ(requests.value(requestsBefore).kind, GatewayRequestKind::QueryCredit);
+        for (int i = requestsBefore + 1; i < requestsBefore + 9; ++i)
+            EXPECT_EQ(requests.value(i).kind, GatewayRequestKind::QueryPrice) << i;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return menusComplete(); }, 5000));
+    }
+
+    void selectRoute(QComboBox* menu, const QString& code)
+    {
+        const QString prefix = code.size() == 1 ? code + QLatin1Char(' ') : code;
+        for (int i = 0; i < menu->count(); ++i) {
+            if (menu->itemText(i).startsWith(prefix)) {
+                menu->setCurrentIndex(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no route " << code.toStdString();
+    }
+
+    // Runs the resize animations to their end, moving the fake clock along.
+    void finishAnimations()
+    {
+        AKCore::Kit& kit = m_app.animationKit();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                m_test.clock.advanceMicroseconds(20000);
+                return !kit.isRunning();
+            },
+            5000));
+    }
+
+    [[nodiscard]] int sentRows()
+    {
+        const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT id FROM sent"));
+        return rows ? rows->RecordCount() : -1;
+    }
+
+    [[nodiscard]] bool waitForMessage(int count = 1)
+    {
+        return QTest::qWaitFor([&] { return m_test.dialogs.messages().size() >= count; }, 5000);
+    }
+
+    TestPlatform m_test;
+    FakeGateway m_gateway;
+    App m_app{m_test.platform, m_gateway.baseUrl()};
+};
+
+using GatewayStart = GatewayRoad;
+
+TEST_F(GatewayStart, AsksEveryPriceInSocketOrderThenTheCreditAndShowsThem)
+{
+    start();
+    winMain& w = window();
+    const QList<FakeGatewayRequest> requests = m_gateway.requests();
+    ASSERT_EQ(requests.size(), 9);
+    const char* const order[] = {"1", "2", "3", "4", "20", "21", "10", "11"};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(requests.at(i).kind, GatewayRequestKind::QueryPrice);
+        const QList<std::pair<QByteArray, QByteArray>> keys = {
+            {"appkey", "KEY"}, {"aid", "2794"}, {"type", order[i]}, {"request", "price"}};
+        EXPECT_EQ(requests.at(i).query, keys);
+    }
+    const QList<std::pair<QByteArray, QByteArray>> credit = {
+        {"appkey", "KEY"}, {"aid", "2794"}, {"request", "credits"}};
+    EXPECT_EQ(requests.at(8).query, credit);
+
+    QStringList standard;
+    for (int i = 0; i < w.popupGatewayStandard->count(); ++i)
+        standard.append(w.popupGatewayStandard->itemText(i));
+    EXPECT_EQ(standard,
+              (QStringList{"1 - DE mit Absender - 7.9 ct / SMS", "2 - Int. mit Absender - 7.9 ct / SMS",
+                           "3 - DE ohne Absender - 7.9 ct / SMS", "4 - Int. ohne Absender - 7.9 ct / SMS",
+                           "10 - High Quality DE mit Absender - 7.9 ct / SMS",
+                           "11 - High Quality Int. mit Absender - 7.9 ct / SMS",
+                           "20 - SMART DE ohne Absender - 7.9 ct / SMS", "21 - SMART ohne Absender - 7.9 ct / SMS"}));
+    ASSERT_EQ(w.popupGatewayMass->count(), 7);
+    EXPECT_EQ(w.popupGatewayMass->itemText(6), QStringLiteral("20 - SMART DE ohne Absender - 7.9 ct / SMS"));
+    EXPECT_EQ(w.popupGatewayStandard->currentIndex(), 0);
+    EXPECT_EQ(w.popupGatewayMass->currentIndex(), 0);
+    EXPECT_EQ(w.lblGuthabenStandard->text(), QStringLiteral("12,35 Euro"));
+    EXPECT_EQ(w.lblGuthabenMass->text(), QStringLiteral("12,35 Euro"));
+    EXPECT_EQ(w.GatewayStandard, QStringLiteral("1"));
+    EXPECT_EQ(w.GatewayMass, QStringLiteral("1"));
+    EXPECT_EQ(w.Gateway1Price, QStringLiteral("790"));
+    // Both counters price the route with the same conversion as the menu rows.
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 7.9 ct"));
+    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 160 Zeichen - Kosten: 7.9 ct / SMS"));
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+}
+
+TEST_F(GatewayStart, PriceAnswersOfEveryFormAndOnlyEnabledRoutes)
+{
+    m_app.use_gateway1 = QStringLiteral("false");
+    m_app.use_gateway11 = QString();
+    m_gateway.setPriceAnswer(QStringLiteral("2"), FakeGatewayAnswer::text("(250)"));
+    m_gateway.setPriceAnswer(QStringLiteral("3"), FakeGatewayAnswer::html("<html><body>Fehler</body></html>", 500));
+    m_gateway.setPriceAnswer(QStringLiteral("10"), FakeGatewayAnswer::text("800"));
+    m_gateway.setAnswer(GatewayRequestKind::QueryCredit, FakeGatewayAnswer::text("kein Guthaben"));
+    m_app.continueStartup();
+    winMain& w = window();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.popupGatewayStandard->count() == 6 && !w.popupGatewayStandard->itemText(5).isEmpty() &&
+                   !w.popupGatewayStandard->itemText(0).isEmpty() && !w.popupGatewayStandard->itemText(1).isEmpty() &&
+                   !w.popupGatewayStandard->itemText(2).isEmpty() && !w.popupGatewayStandard->itemText(3).isEmpty() &&
+                   !w.popupGatewayStandard->itemText(4).isEmpty() && !w.lblGuthabenMass->text().isEmpty();
+        },
+        5000));
+    QStringList standard;
+    for (int i = 0; i < w.popupGatewayStandard->count(); ++i)
+        standard.append(w.popupGatewayStandard->itemText(i));
+    EXPECT_EQ(standard,
+              (QStringList{"2 - Int. mit Absender - 250 verbleibende SMS", "3 - DE ohne Absender - 0 ct / SMS",
+                           "4 - Int. ohne Absender - 7.9 ct / SMS", "10 - High Quality DE mit Absender - 8 ct / SMS",
+                           "20 - SMART DE ohne Absender - 7.9 ct / SMS", "21 - SMART ohne Absender - 7.9 ct / SMS"}));
+    EXPECT_EQ(w.popupGatewayMass->count(), 5);
+    // A remaining-SMS answer keeps the last price for the counters.
+    EXPECT_EQ(w.Gateway2Price, QString());
+    EXPECT_EQ(w.Gateway3Price, QStringLiteral("<html><body>Fehler</body></html>"));
+    EXPECT_EQ(w.GatewayStandard, QStringLiteral("2"));
+    EXPECT_EQ(w.lblGuthabenStandard->text(), QStringLiteral("0,00 Euro"));
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+}
+
+TEST_F(GatewayStart, OnlyRoute21LeavesTheMassMenuEmptyAndItsRouteAlone)
+{
+    for (const GatewayType& route : GatewayType::inPriceOrder())
+        m_app.*route.flag = QString();
+    m_app.use_gateway21 = QStringLiteral("TRUE");
+    m_app.continueStartup();
+    winMain& w = window();
+    ASSERT_TRUE(m_gateway.waitForRequests(9));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.popupGatewayStandard->itemText(0).isEmpty(); }, 5000));
+    EXPECT_EQ(w.popupGatewayStandard->count(), 1);
+    EXPECT_EQ(w.popupGatewayMass->count(), 0);
+    EXPECT_EQ(w.GatewayStandard, QStringLiteral("21"));
+    EXPECT_EQ(w.GatewayMass, QStringLiteral("1"));
+    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 160);
+}
+
+using StandardSend = GatewayRoad;
+
+TEST_F(StandardSend, SendsExactlyWhatWasWrittenLogsItAndRefreshes)
+{
+    m_app.use_growl = QStringLiteral("True");
+    start();
+    winMain& w = window();
+    m_gateway.clearRequests();
+    m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::text("100,4711"));
+    w.cmbReceiver->setEditText(QStringLiteral("Muster #0049111222333#"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Grüße_+€"));
+
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    EXPECT_FALSE(w.btnSendStandard->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+
+    const FakeGatewayRequest send = m_gateway.requests().value(0);
+    EXPECT_EQ(send.kind, GatewayRequestKind::SendSingle);
+    const QList<std::pair<QByteArray, QByteArray>> keys = {
+        {"appkey", "KEY"},
+        {"aid", "2794"},
+        {"from", "Kvelta"},
+        {"to", "0049111222333"},
+        {"text", "Gr\xFC\xDF"
+                 "e_+\x80"},
+        {"type", "1"},
+        {"status", "1"},
+    };
+    EXPECT_EQ(send.query, keys);
+
+    EXPECT_TRUE(w.btnSendStandard->isEnabled());
+    EXPECT_EQ(w.cmbReceiver->currentText(), QString());
+    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QString());
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+    EXPECT_EQ(m_test.notifier.notifications(),
+              (QList<std::pair<QString, QString>>{{QStringLiteral("SMS erfolgreich gesendet"), success}}));
+
+    const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT * FROM sent"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->Field(0, QStringLiteral("date")), QStringLiteral("17.12.26"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("time")), QStringLiteral("14:05"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("gateway")), QStringLiteral("1"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("receiver")), QStringLiteral("Muster #0049111222333#"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("text")), QStringLiteral("Grüße_+€"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("status_id")), QStringLiteral("4711"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("status")), QString());
+
+    expectRefreshAfter(1);
+    EXPECT_EQ(m_gateway.requests().size(), 10);
+}
+
+TEST_F(StandardSend, ASecondClickWhileTheSendIsOpenSendsNothing)
+{
+    start();
+    winMain& w = window();
+    m_gateway.clearRequests();
+    m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::delayed("100,1", 300));
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Eins"));
+
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(m_gateway.waitForRequests(1));
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    w.btnSendStandard->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    expectRefreshAfter(1);
+
+    int sends = 0;
+    for (const FakeGatewayRequest& request : m_gateway.requests())
+        sends += request.kind == GatewayRequestKind::SendSingle ? 1 : 0;
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(sentRows(), 1);
+}
+
+TEST_F(StandardSend, AnEditDuringTheSendIsKeptAndTheLogHoldsWhatWasSent)
+{
+    start();
+    winMain& w = window();
+    m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::delayed("100,7", 200));
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    const int before = m_gateway.requestCount();
+
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
+    EXPECT_EQ(m_gateway.requests().value(before).value("text"), QByteArray("Zeile 1\rZeile 2"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Die nächste Nachricht"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+
+    EXPECT_EQ(w.cmbReceiver->currentText(), QString());
+    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Die nächste Nachricht"));
+    const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT text FROM sent"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->Field(0, QStringLiteral("text")), QStringLiteral("Zeile 1\rZeile 2"));
+    EXPECT_TRUE(m_test.notifier.notifications().isEmpty());
+}
+
+TEST_F(StandardSend, AShortReceiverIsRefusedAndNothingIsSent)
+{
+    start();
+    winMain& w = window();
+    w.cmbReceiver->setEditText(QStringLiteral("Ab #123#"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    const int before = m_gateway.requestCount();
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler! Bitte Empfänger überprüfen.")});
+    EXPECT_FALSE(w.HTTPSendSMSStandard->isOpen());
+    EXPECT_TRUE(w.btnSendStandard->isEnabled());
+    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("Ab #123#"));
+    EXPECT_EQ(m_gateway.requestCount(), before);
+}
+
+TEST_F(StandardSend, AFailedLogRowIsReportedAfterTheSuccess)
+{
+    start();
+    winMain& w = window();
+    ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("DROP TABLE sent")));
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(w.lblStatusStandard->text(), success);
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: sent")});
+}
+
+using SendAnswers = GatewayRoad;
+
+TEST_F(SendAnswers, EveryOtherAnswerIsShownAndChangesNothing)
+{
+    struct Case
+    {
+        FakeGatewayAnswer answer;
+        QString shown;
+    };
+    const QString page =
+        QStringLiteral("<html><head><title>500</title></head><body><b>Interner Fehler</b></body></html>");
+    const Case cases[] = {
+        {FakeGatewayAnswer::text("110"), QStringLiteral("falscher Benutzer-Key oder User gesperrt")},
+        {FakeGatewayAnswer::text("120,"), QStringLiteral("Guthaben reicht nicht aus")},
+        {FakeGatewayAnswer::text("130"), QStringLiteral("Falsche Datenübergabe (z. B. Absender fehlt)")},
+        {FakeGatewayAnswer::text("131"), QStringLiteral("Empfänger nicht korrekt")},
+        {FakeGatewayAnswer::text("132"), QStringLiteral("Absender nicht korrekt")},
+        {FakeGatewayAnswer::text("133"), QStringLiteral("Nachrichtentext nicht korrekt")},
+        {FakeGatewayAnswer::text("140"), QStringLiteral("Der AppKey ist ungültig.")},
+        {FakeGatewayAnswer::text("150"),
+         QStringLiteral("Es wurde versucht eine internationale Nummer an ein DE Gateway zu senden.\r\rAchten Sie "
+                        "darauf, dass bei den Typen 1,3,10,20 ausschließlich Rufnummern im Format 0049XXXXXX "
+                        "akzeptiert werden.")},
+        {FakeGatewayAnswer::text("170"), QStringLiteral("Datum bei Bulkversand Typ 10,11 fehlt")},
+        {FakeGatewayAnswer::text("171"),
+         QStringLiteral("Eine SMS mit Terminversand darf nicht in die Vergangenheit terminiert werden - Bitte "
+                        "verwenden Sie ein Datum/ Zeit in der Zukunft oder wählen Sie \"sofort senden\"")},
+        {FakeGatewayAnswer::text("404"), QStringLiteral("Fehler! Bitte dringend an den Support wenden.")},
+        {FakeGatewayAnswer::text("999"), QStringLiteral("999")},
+        {FakeGatewayAnswer::text("100 ,4711"), QStringLiteral("100 ,4711")},
+        {FakeGatewayAnswer::text(""), QString()},
+        {FakeGatewayAnswer::html(page.toUtf8(), 500), page},
+    };
+    start();
+    winMain& w = window();
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        m_test.dialogs.clear();
+        m_gateway.queueAnswer(GatewayRequestKind::SendSingle, c.answer);
+        const int before = m_gateway.requestCount();
+        QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+        ASSERT_TRUE(waitForMessage());
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{c.shown});
+        expectRefreshAfter(before + 1);
+        EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("0049111222333"));
+        EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+        EXPECT_EQ(w.lblStatusStandard->text(), QString());
+        EXPECT_TRUE(w.btnSendStandard->isEnabled());
+    }
+    EXPECT_EQ(sentRows(), 0);
+}
+
+using SendFailures = GatewayRoad;
+
+TEST_F(SendFailures, NoAnswerInTimeShowsTheReasonAndFreesTheButton)
+{
+    start();
+    winMain& w = window();
+    w.HTTPSendSMSStandard->setTimeoutMs(200);
+    m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::hang());
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    const int before = m_gateway.requestCount();
+
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    EXPECT_FALSE(w.btnSendStandard->isEnabled());
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(m_test.dialogs.messages(),
+              QStringList{noDelivery + QStringLiteral("Keine Antwort innerhalb von 0.2 Sekunden.")});
+    EXPECT_TRUE(w.btnSendStandard->isEnabled());
+    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+    EXPECT_EQ(sentRows(), 0);
+    EXPECT_EQ(m_gateway.requestCount(), before + 1);
+
+    // The button works again, and the next answer is the new send's.
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    EXPECT_EQ(sentRows(), 1);
+}
+
+TEST_F(SendFailures, ADroppedConnectionIsReportedAndNotSentAgain)
+{
+    start();
+    winMain& w = window();
+    m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::close());
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    const int before = m_gateway.requestCount();
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_TRUE(m_test.dialogs.lastMessage().startsWith(noDelivery));
+    EXPECT_GT(m_test.dialogs.lastMessage().size(), noDelivery.size());
+    EXPECT_EQ(m_gateway.requestCount(), before + 1);
+    EXPECT_TRUE(w.btnSendStandard->isEnabled());
+}
+
+// A service that cannot be reached: nothing listens on its port.
+class UnreachableGateway : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_app.CreateDBprefs()); }
+    void TearDown() override { closeAllWindows(); }
+
+    static QUrl closedPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+    }
+
+    TestPlatform m_test;
+    App m_app{m_test.platform, closedPort()};
+};
+
+TEST_F(UnreachableGateway, PricesStayEmptyQuietlyAndASendReportsTheRefusal)
+{
+    m_app.use_gateway1 = QStringLiteral("True");
+    m_app.continueStartup();
+    winMain& w = winMain::instance(m_app);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.HTTPGetGuthaben->isOpen(); }, 5000));
+    EXPECT_EQ(w.popupGatewayStandard->count(), 0);
+    EXPECT_EQ(w.lblGuthabenStandard->text(), QString());
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_test.dialogs.messages().isEmpty(); }, 5000));
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{noDelivery + QStringLiteral("Connection refused")});
+    EXPECT_TRUE(w.btnSendStandard->isEnabled());
+    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+}
+
+using ScheduledSend = GatewayRoad;
+
+TEST_F(ScheduledSend, Route10ShowsThePanelChecksTheTimeAndSendsIt)
+{
+    start();
+    winMain& w = window();
+    ASSERT_EQ(w.height(), 427);
+
+    selectRoute(w.popupGatewayStandard, QStringLiteral("10"));
+    EXPECT_EQ(w.GatewayStandard, QStringLiteral("10"));
+    EXPECT_FALSE(w.RoundTimeStandard->isHidden());
+    finishAnimations();
+    EXPECT_EQ(w.height(), 597);
+
+    w.radioSMSScheduleStandard->click();
+    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Später"));
+    const int before = m_gateway.requestCount();
+
+    struct Refused
+    {
+        const char* date;
+        const char* time;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"32.05.2030", "12:00",
+         "Falsche Eingabe oder Wert des Datums. Bitte das Datum in dieser Form eingeben: TT.MM.JJ"},
+        {"15.13.2030", "12:00",
+         "Falsche Eingabe oder Wert des Datums. Bitte das Datum in dieser Form eingeben: TT.MM.JJ"},
+        {"15.05.2010", "12:00",
+         "Falsche Eingabe oder Wert des Datums. Bitte das Datum in dieser Form eingeben: TT.MM.JJ"},
+        {"15.05.2030", "24:00",
+         "Falsche Eingabe oder Wert der Uhrzeit. Bitte die Uhrzeit in dieser Form eingeben: HH.MM"},
+        {"15.05.2030", "12:60",
+         "Falsche Eingabe oder Wert der Uhrzeit. Bitte die Uhrzeit in dieser Form eingeben: HH.MM"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(std::string(r.date) + " " + r.time);
+        m_test.dialogs.clear();
+        w.txtDateStandard->setText(QString::fromLatin1(r.date));
+        w.txtTimeStandard->setText(QString::fromLatin1(r.time));
+        QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{QString::fromUtf8(r.message)});
+        EXPECT_FALSE(w.HTTPSendSMSStandard->isOpen());
+    }
+    EXPECT_EQ(m_gateway.requestCount(), before);
+
+    w.txtDateStandard->setText(QStringLiteral("31.12.2030"));
+    w.txtTimeStandard->setText(QStringLiteral("23:59"));
+    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
+    const FakeGatewayRequest send = m_gateway.requests().value(before);
+    EXPECT_EQ(send.keys(), (QByteArrayList{"appkey", "aid", "from", "to", "text", "type", "time", "status"}));
+    EXPECT_EQ(send.value("type"), QByteArray("10"));
+    EXPECT_EQ(send.value("time"), QByteArray("31.12.2030-23:59"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    expectRefreshAfter(before + 1);
+
+    // The refresh puts both menus back on their first route: no panel, the window back to its height.
+    EXPECT_EQ(w.GatewayStandard, QStringLiteral("1"));
+    EXPECT_TRUE(w.RoundTimeStandard->isHidden());
+    finishAnimations();
+    EXPECT_EQ(w.height(), 427);
+}
+
+TEST_F(ScheduledSend, TheWindowIs597WhileAnyPanelShowsAndEndsOnItsTarget)
+{
+    start();
+    winMain& w = window();
+    selectRoute(w.popupGatewayStandard, QStringLiteral("10"));
+    selectRoute(w.popupGatewayMass, QStringLiteral("11"));
+    EXPECT_FALSE(w.RoundTimeMass->isHidden());
+    finishAnimations();
+    EXPECT_EQ(w.height(), 597);
+
+    // From one schedulable route to the other: no resize.
+    selectRoute(w.popupGatewayStandard, QStringLiteral("11"));
+    EXPECT_FALSE(m_app.animationKit().isRunning());
+
+    selectRoute(w.popupGatewayStandard, QStringLiteral("1"));
+    EXPECT_TRUE(w.RoundTimeStandard->isHidden());
+    EXPECT_FALSE(m_app.animationKit().isRunning());
+    selectRoute(w.popupGatewayMass, QStringLiteral("3"));
+    // Shrinking and growing again before the first resize ends: the window ends on the last target.
+    selectRoute(w.popupGatewayMass, QStringLiteral("10"));
+    selectRoute(w.popupGatewayMass, QStringLiteral("20"));
+    finishAnimations();
+    EXPECT_EQ(w.height(), 427);
+    EXPECT_EQ(w.minimumHeight(), 427);
+    EXPECT_EQ(w.maximumHeight(), 427);
+    EXPECT_EQ(w.width(), 585);
+}
+
+TEST_F(ScheduledSend, ARoutePressEmptiesTheStatusAndARouteWithoutRowChangesNothing)
+{
+    start();
+    winMain& w = window();
+    w.lblStatusStandard->setText(success);
+    w.lblStatusMass->setText(success);
+    QTest::mousePress(w.popupGatewayStandard, Qt::LeftButton);
+    EXPECT_EQ(w.lblStatusStandard->text(), QString());
+    EXPECT_EQ(w.lblStatusMass->text(), success);
+    w.popupGatewayStandard->hidePopup();
+
+    selectRoute(w.popupGatewayStandard, QStringLiteral("3"));
+    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 160);
+    w.popupGatewayStandard->addItem(QStringLiteral("Keine Route"));
+    w.popupGatewayStandard->setCurrentIndex(w.popupGatewayStandard->count() - 1);
+    EXPECT_EQ(w.GatewayStandard, QStringLiteral("3"));
+    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 160);
+}
+
+using MassSend = GatewayRoad;
+
+TEST_F(MassSend, AsksFirstCancelSendsNothingOkSendsOneBulkRequest)
+{
+    start();
+    winMain& w = window();
+    // The standard tab's route is its own: the mass send keeps the mass menu's.
+    selectRoute(w.popupGatewayStandard, QStringLiteral("21"));
+    w.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111,0049222\n0049333"));
+    w.txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
+    const QString question = QStringLiteral(
+        "Möchten Sie wirklich die SMS an obenstehende Empfänger versenden? Ein Abbruch ist nach Bestätigung nicht "
+        "mehr möglich.");
+
+    m_test.dialogs.answer(false);
+    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    EXPECT_EQ(m_test.dialogs.questions(), QStringList{question});
+    EXPECT_EQ(w.Receiver_Mass, QStringLiteral("0049111;0049222;0049333"));
+    EXPECT_FALSE(w.HTTPSendSMSMass->isOpen());
+    EXPECT_TRUE(w.btnSendMass->isEnabled());
+    EXPECT_EQ(w.txtAreaReceiverMass->toPlainText(), QStringLiteral("0049111,0049222\n0049333"));
+
+    const int before = m_gateway.requestCount();
+    m_test.dialogs.answer(true);
+    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    EXPECT_EQ(m_test.dialogs.questions().size(), 2);
+    EXPECT_FALSE(w.btnSendMass->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusMass->text() == success; }, 5000));
+
+    const FakeGatewayRequest bulk = m_gateway.requests().value(before);
+    EXPECT_EQ(bulk.kind, GatewayRequestKind::SendBulk);
+    const QList<std::pair<QByteArray, QByteArray>> keys = {
+        {"appkey", "KEY"},   {"aid", "2794"}, {"from", "Kvelta"}, {"to", "0049111;0049222;0049333"},
+        {"text", "An alle"}, {"type", "1"},   {"bulk", "1"},
+    };
+    EXPECT_EQ(bulk.query, keys);
+    EXPECT_EQ(bulk.rawQuery.count(';'), 2);
+
+    EXPECT_EQ(w.txtAreaReceiverMass->toPlainText(), QString());
+    EXPECT_EQ(w.txtAreaMessageMass->toPlainText(), QString());
+    EXPECT_TRUE(w.btnSendMass->isEnabled());
+    EXPECT_EQ(sentRows(), 0);
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+    expectRefreshAfter(before + 1);
+}
+
+TEST_F(MassSend, Route10SendsTheFixedTimeOrTheFieldsAsTheyStand)
+{
+    start();
+    winMain& w = window();
+    selectRoute(w.popupGatewayMass, QStringLiteral("10"));
+    w.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111"));
+    w.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
+
+    int before = m_gateway.requestCount();
+    m_test.dialogs.answer(true);
+    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
+    EXPECT_EQ(m_gateway.requests().value(before).value("time"), QByteArray("01.01.2011-12:12"));
+    EXPECT_EQ(m_gateway.requests().value(before).value("type"), QByteArray("10"));
+    expectRefreshAfter(before + 1);
+
+    selectRoute(w.popupGatewayMass, QStringLiteral("10"));
+    w.radioSMSScheduleMass->click();
+    w.txtDateMass->setText(QStringLiteral("01.02.2031"));
+    w.txtTimeMass->setText(QStringLiteral("08:30"));
+    w.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
+    before = m_gateway.requestCount();
+    m_test.dialogs.answer(true);
+    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
+    EXPECT_EQ(m_gateway.requests().value(before).value("time"), QByteArray("01.02.2031-08:30"));
+    expectRefreshAfter(before + 1);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "core/AppSettings.h"
+#include "gateway/CreditAnswer.h"
+#include "gateway/GatewayType.h"
+#include "gateway/PriceAnswer.h"
+#include "gateway/RouteMenu.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a test in one locale and restores the default.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
+};
+
+TEST(CreditAnswerText, CountsTenThousandthsOfAEuroInTheUsersFormat)
+{
+    struct Case
+    {
+        const char* answer;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"123456", "12,35 Euro", "12.35 Euro"},   {"0", "0,00 Euro", "0.00 Euro"},
+        {"", "0,00 Euro", "0.00 Euro"},           {"Fehler", "0,00 Euro", "0.00 Euro"},
+        {"123456\n", "12,35 Euro", "12.35 Euro"}, {"99999999", "10000,00 Euro", "10000.00 Euro"},
+        {"12345.6", "1,23 Euro", "1.23 Euro"},    {"-5000", "-0,50 Euro", "-0.50 Euro"},
+        {"12,5", "0,00 Euro", "0.00 Euro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        {
+            LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+            EXPECT_EQ(CreditAnswer::labelText(QString::fromLatin1(c.answer)), QString::fromLatin1(c.german));
+        }
+        LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(CreditAnswer::labelText(QString::fromLatin1(c.answer)), QString::fromLatin1(c.english));
+    }
+}
+
+TEST(PriceAnswerRow, PriceOrRemainingSms)
+{
+    struct Case
+    {
+        const char* name;
+        const char* route;
+        const char* answer;
+        const char* row;
+        bool isPrice;
+    };
+    const Case cases[] = {
+        {"price in tenths of a cent", "1", "790", "1 - DE mit Absender - 7.9 ct / SMS", true},
+        {"whole cents", "2", "800", "2 - Int. mit Absender - 8 ct / SMS", true},
+        {"remaining SMS", "2", "(250)", "2 - Int. mit Absender - 250 verbleibende SMS", false},
+        {"text before the bracket", "3", "Rest (12) SMS", "3 - DE ohne Absender - 12 verbleibende SMS", false},
+        {"no closing bracket", "4", "(77", "4 - Int. ohne Absender - 77 verbleibende SMS", false},
+        {"second opening bracket ends it", "10", "(5(6)", "10 - High Quality DE mit Absender - 5 verbleibende SMS",
+         false},
+        {"empty answer is a price of 0", "11", "", "11 - High Quality Int. mit Absender - 0 ct / SMS", true},
+        {"error text is a price of 0", "20", "Fehler", "20 - SMART DE ohne Absender - 0 ct / SMS", true},
+        {"error page is a price of 0", "21", "<html><body>Error</body></html>", "21 - SMART ohne Absender - 0 ct / SMS",
+         true},
+        {"decimal comma reads to the comma", "1", "7,5", "1 - DE mit Absender - 0.07 ct / SMS", true},
+    };
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PriceAnswer answer =
+            PriceAnswer::read(*GatewayType::byCode(QString::fromLatin1(c.route)), QString::fromUtf8(c.answer));
+        EXPECT_EQ(answer.rowText, QString::fromUtf8(c.row));
+        ASSERT_EQ(answer.price.has_value(), c.isPrice);
+        if (c.isPrice) {
+            EXPECT_EQ(*answer.price, QString::fromUtf8(c.answer));
+        }
+    }
+}
+
+TEST(RouteMenuRows, EnabledRoutesInMenuOrderAnd21InTheStandardMenuOnly)
+{
+    AppSettings settings;
+    for (const GatewayType& route : GatewayType::inPriceOrder())
+        settings.*route.flag = QStringLiteral("true");
+    const auto rowText = [](const GatewayType& route) { return QStringLiteral("row ") + route.code; };
+
+    EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Standard, rowText),
+              (QStringList{"row 1", "row 2", "row 3", "row 4", "row 10", "row 11", "row 20", "row 21"}));
+    EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Mass, rowText),
+              (QStringList{"row 1", "row 2", "row 3", "row 4", "row 10", "row 11", "row 20"}));
+
+    settings.use_gateway2 = QStringLiteral("False");
+    settings.use_gateway10 = QString();
+    settings.use_gateway20 = QStringLiteral("TRUE");
+    EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Standard, rowText),
+              (QStringList{"row 1", "row 3", "row 4", "row 11", "row 20", "row 21"}));
+}
+
+TEST(RouteMenuRows, OnlyRoute21LeavesTheMassMenuEmpty)
+{
+    AppSettings settings;
+    settings.use_gateway21 = QStringLiteral("True");
+    const auto rowText = [](const GatewayType&) { return QString(); };
+    EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Standard, rowText), QStringList{QString()});
+    EXPECT_TRUE(RouteMenu::rows(settings, GatewayType::Menu::Mass, rowText).isEmpty());
+}
+
+} // namespace

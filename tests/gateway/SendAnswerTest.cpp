@@ -1,0 +1,79 @@
+#include "gateway/SendAnswer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SendAnswerText, EveryListedCodeShowsItsText)
+{
+    struct Case
+    {
+        const char* answer;
+        const char* code;
+        const char* id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"100,4711", "100", "4711", "SMS erfolgreich ans Gateway übermittelt"},
+        {"110", "110", "", "falscher Benutzer-Key oder User gesperrt"},
+        {"120,", "120", "", "Guthaben reicht nicht aus"},
+        {"130", "130", "", "Falsche Datenübergabe (z. B. Absender fehlt)"},
+        {"131", "131", "", "Empfänger nicht korrekt"},
+        {"132", "132", "", "Absender nicht korrekt"},
+        {"133", "133", "", "Nachrichtentext nicht korrekt"},
+        {"140", "140", "", "Der AppKey ist ungültig."},
+        {"150", "150", "",
+         "Es wurde versucht eine internationale Nummer an ein DE Gateway zu senden.\r\rAchten Sie darauf, dass bei "
+         "den Typen 1,3,10,20 ausschließlich Rufnummern im Format 0049XXXXXX akzeptiert werden."},
+        {"170", "170", "", "Datum bei Bulkversand Typ 10,11 fehlt"},
+        {"171,0", "171", "0",
+         "Eine SMS mit Terminversand darf nicht in die Vergangenheit terminiert werden - Bitte verwenden Sie ein "
+         "Datum/ Zeit in der Zukunft oder wählen Sie \"sofort senden\""},
+        {"404", "404", "", "Fehler! Bitte dringend an den Support wenden."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const SendAnswer answer = SendAnswer::read(QString::fromUtf8(c.answer));
+        EXPECT_EQ(answer.code, QString::fromLatin1(c.code));
+        EXPECT_EQ(answer.messageId, QString::fromLatin1(c.id));
+        EXPECT_EQ(answer.accepted, answer.code == QLatin1String("100"));
+        ASSERT_TRUE(SendAnswer::statusText(answer.code));
+        EXPECT_EQ(answer.text, *SendAnswer::statusText(answer.code));
+        EXPECT_EQ(answer.text, QString::fromUtf8(c.text));
+    }
+}
+
+TEST(SendAnswerText, AnyOtherAnswerIsShownWhole)
+{
+    const char* const answers[] = {
+        "999",
+        "100 ,4711",
+        "100\n",
+        " 100",
+        "",
+        "<html><head><title>500 Internal Server Error</title></head><body><b>Fehler</b></body></html>",
+        "Fehler: Wartung",
+        "1000,1",
+    };
+    for (const char* text : answers) {
+        SCOPED_TRACE(text);
+        const SendAnswer answer = SendAnswer::read(QString::fromUtf8(text));
+        EXPECT_FALSE(answer.accepted);
+        EXPECT_EQ(answer.text, QString::fromUtf8(text));
+    }
+}
+
+TEST(SendAnswerText, ASuccessWithoutIdHasAnEmptyId)
+{
+    const SendAnswer answer = SendAnswer::read(QStringLiteral("100"));
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.messageId, QString());
+}
+
+TEST(SendAnswerText, ANetworkFailureNamesItsReason)
+{
+    EXPECT_EQ(SendAnswer::failureText(QStringLiteral("Connection refused")),
+              QStringLiteral("Die SMS konnte nicht an das Gateway übermittelt werden.\r\rConnection refused"));
+}
+
+} // namespace

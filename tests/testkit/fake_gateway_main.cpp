@@ -1,0 +1,48 @@
+// A stand-in for the SMS service, to try the program without it:
+//   fake-gateway --port 8080
+// and the program built with -DServiceBaseUrl=http://127.0.0.1:8080. Every request is printed.
+#include "testkit/FakeGateway.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fake-gateway"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Answers the Kvelta program's gateway requests on 127.0.0.1: prices 790, credit 123456, sends 100,<n>."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringList{QStringLiteral("p"), QStringLiteral("port")},
+                                        QStringLiteral("Port to listen on (default 8080)."), QStringLiteral("port"),
+                                        QStringLiteral("8080"));
+    parser.addOption(portOption);
+    parser.process(application);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        std::fprintf(stderr, "fake-gateway: not a port: %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    FakeGateway gateway(static_cast<quint16>(port));
+    if (!gateway.isListening()) {
+        std::fprintf(stderr, "fake-gateway: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    gateway.setRequestObserver([](const FakeGatewayRequest& request) {
+        QByteArray line = request.path;
+        for (const auto& [key, value] : request.query)
+            line += ' ' + key + '=' + value.toPercentEncoding(" ;:,");
+        std::printf("%s\n", line.constData());
+        std::fflush(stdout);
+    });
+    std::printf("fake-gateway: %s\n", qPrintable(gateway.baseUrl().toString()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
