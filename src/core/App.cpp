@@ -1,5 +1,6 @@
 #include "core/App.h"
 
+#include "controls/AKCore.h"
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
 #include "core/LocalizedText.h"
@@ -19,7 +20,8 @@
 
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
     : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
-      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey)))
+      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey))),
+      m_animationKit(std::make_unique<AKCore::Kit>(platform.clock))
 {
 }
 

@@ -9,6 +9,9 @@
 #include <memory>
 
 class Database;
+namespace AKCore {
+class Kit;
+}
 
 // The application object: owns the database for the whole run, holds the settings, and runs the
 // start-up. Every window reaches the database, the settings and the platform through it.
@@ -25,6 +28,8 @@ public:
     [[nodiscard]] Platform& platform() const { return m_platform; }
     [[nodiscard]] const QUrl& serviceBaseUrl() const { return m_serviceBaseUrl; }
     [[nodiscard]] Database& DBprefs() const { return *m_DBprefs; }
+    // Moves and resizes windows along easing curves, paced by the platform's clock.
+    [[nodiscard]] AKCore::Kit& animationKit() const { return *m_animationKit; }
     // The live database file, "net.kvelta.pref" in the preferences folder.
     [[nodiscard]] QString databaseFile() const;
 
@@ -64,5 +69,6 @@ private:
     Platform& m_platform;
     QUrl m_serviceBaseUrl;
     std::unique_ptr<Database> m_DBprefs;
+    std::unique_ptr<AKCore::Kit> m_animationKit;
     bool m_quitRequested = false;
 };

@@ -1,9 +1,50 @@
 #include "mainwindow/winMain.h"
 
 #include "core/App.h"
+#include "core/AppSettings.h"
+#include "core/LineEnds.h"
+#include "core/Translations.h"
+#include "core/VersionText.h"
+#include "controls/HelpButton.h"
+#include "gateway/GatewaySocket.h"
+#include "mainwindow/MessageCounter.h"
+#include "mainwindow/RoundRectangle.h"
+#include "mainwindow/TextArea.h"
+#include "mainwindow/WindowPosition.h"
+#include "platform/Notifier.h"
+
+#include "BuildSettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// The window is laid out for this height: with a send-time panel open.
+constexpr int designHeight = 600;
+constexpr int designWidth = 585;
+constexpr int openHeight = 427;
+
+// Buttons and tabs read "&" as the mark of an access key; a caption shows it as it is.
+QString literalCaption(const QString& text)
+{
+    QString caption = text;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// A field takes digits only, between fixed separators.
+constexpr QLatin1String dateMask("99.99.9999");
+constexpr QLatin1String timeMask("99:99");
+
+} // namespace
 
 QPointer<winMain> winMain::s_instance;
 
@@ -21,29 +62,419 @@ winMain* winMain::existing()
     return s_instance.data();
 }
 
+QString winMain::titleFor(int stageCode, int major, int minor, int bug, int nonRelease)
+{
+    constexpr int betaStage = 2;
+    if (stageCode != betaStage)
+        return QStringLiteral("Kvelta");
+    return QStringLiteral("Kvelta (BETA) - ") + VersionText(major, minor, bug) + QLatin1Char('.') +
+           QString::number(nonRelease);
+}
+
 winMain::winMain(App& app) : m_app(app)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("winMain"));
     setWindowTitle(QStringLiteral("Kvelta"));
-    resize(585, 427);
-    cmbReceiver = new QComboBox(this);
-    cmbReceiver->setObjectName(QStringLiteral("cmbReceiver"));
-    cmbReceiver->setEditable(true);
-    cmbReceiver->setInsertPolicy(QComboBox::NoInsert);
-    cmbReceiver->setGeometry(20, 20, 300, 22);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    resize(designWidth, designHeight);
+    buildControls();
+    Event_Open();
 }
 
 winMain::~winMain() = default;
 
+template <typename T> T* winMain::add(QWidget* parent, const char* name, QRect design, Anchor anchor)
+{
+    auto* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    m_placements.push_back({control, design, anchor});
+    return control;
+}
+
+QLabel* winMain::addLabel(QWidget* parent, const char* name, QRect design, Anchor anchor, const QString& text,
+                          Qt::Alignment alignment)
+{
+    auto* label = add<QLabel>(parent, name, design, anchor);
+    // Labels show what the gateway or the settings hold; none of it is markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(LineEnds::toDisplay(text));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+void winMain::buildControls()
+{
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("winMainContent"));
+    setCentralWidget(m_content);
+    m_content->installEventFilter(this);
+
+    timerQuit = new QTimer(this);
+    timerQuit->setObjectName(QStringLiteral("timerQuit"));
+    timerQuit->setSingleShot(true);
+    timerQuit->setInterval(300);
+    connect(timerQuit, &QTimer::timeout, this, &winMain::timerQuit_Action);
+
+    TabPanelMain = add<QTabWidget>(m_content, "TabPanelMain", {20, 14, 545, 566}, Anchor::TopAndBottom);
+    auto* standardPage = new QWidget;
+    auto* massPage = new QWidget;
+    TabPanelMain->addTab(standardPage, literalCaption(Translations::winMainTabPanelMainStandard()));
+    TabPanelMain->addTab(massPage, literalCaption(Translations::winMainTabPanelMainMass()));
+    TabPanelMain->setCurrentIndex(0);
+    // The pages' controls are placed in window coordinates, so they follow wherever the pages land.
+    standardPage->parentWidget()->installEventFilter(this);
+
+    buildStandardTab(standardPage);
+    buildMassTab(massPage);
+    buildSockets();
+    setFocusOrder();
+
+    txtAreaMessageStandard_Open();
+    txtAreaMessageMass_Open();
+    placeControls();
+}
+
+void winMain::buildStandardTab(QWidget* page)
+{
+    lblStandardReceiver = addCaption(page, "lblStandardReceiver", {46, 51, 100, 20}, Anchor::Top,
+                                     Translations::winMainlblStandardReceiver());
+    cmbReceiver = add<QComboBox>(page, "cmbReceiver", {158, 50, 269, 20});
+    // Typed text is completed from the rows; Return adds no row.
+    cmbReceiver->setEditable(true);
+    cmbReceiver->setInsertPolicy(QComboBox::NoInsert);
+
+    lblStandardGateway = addCaption(page, "lblStandardGateway", {46, 83, 100, 20}, Anchor::Top,
+                                    Translations::winMainlblStandardGateway());
+    popupGatewayStandard = add<QComboBox>(page, "popupGatewayStandard", {158, 82, 269, 20});
+
+    lblStandardMessage = addCaption(page, "lblStandardMessage", {46, 114, 100, 20}, Anchor::Top,
+                                    Translations::winMainlblStandardMessage());
+    txtAreaMessageStandard = addTextArea(page, "txtAreaMessageStandard", {158, 113, 269, 181}, 1071);
+    connect(txtAreaMessageStandard, &QPlainTextEdit::textChanged, this, &winMain::txtAreaMessageStandard_TextChange);
+
+    lblSMSStatusStandard = addLabel(page, "lblSMSStatusStandard", {158, 306, 381, 20}, Anchor::Top, {}, Qt::AlignLeft);
+
+    RoundTimeStandard = addPanel(page, "RoundTimeStandard");
+    lblSchedule = addHeading(RoundTimeStandard, "lblSchedule");
+    radioSMSNowStandard = addRadio(RoundTimeStandard, "radioSMSNowStandard", {147, 374, 320, 20},
+                                   literalCaption(Translations::winMainlblScheduleradioSMSNow()));
+    radioSMSNowStandard->setChecked(true);
+    radioSMSScheduleStandard = addRadio(RoundTimeStandard, "radioSMSScheduleStandard", {147, 406, 320, 20},
+                                        literalCaption(Translations::winMainlblScheduleradioSMSSchedule()));
+    lblDate = addCaption(RoundTimeStandard, "lblDate", {147, 438, 70, 20}, Anchor::Top,
+                         Translations::winMainlblSchedulelblDate());
+    lblDate->setEnabled(false);
+    txtDateStandard = addMaskedField(RoundTimeStandard, "txtDateStandard", {225, 438, 82, 22}, dateMask);
+    txtDateStandard->setEnabled(false);
+    lblTime = addCaption(RoundTimeStandard, "lblTime", {317, 438, 65, 20}, Anchor::Top,
+                         Translations::winMainlblSchedulelblTime());
+    lblTime->setEnabled(false);
+    txtTimeStandard = addMaskedField(RoundTimeStandard, "txtTimeStandard", {387, 438, 50, 22}, timeMask);
+    txtTimeStandard->setEnabled(false);
+    lblNotice = addNotice(RoundTimeStandard, "lblNotice");
+
+    lblStandardCredit = addCaption(page, "lblStandardCredit", {46, 542, 100, 20}, Anchor::Bottom,
+                                   Translations::winMainlblStandardCredit());
+    lblGuthabenStandard = addLabel(page, "lblGuthabenStandard", {152, 542, 88, 20}, Anchor::Bottom, {}, Qt::AlignLeft);
+    btnSendStandard = addSendButton(page, "btnSendStandard");
+    lblStatusStandard = addStatus(page, "lblStatusStandard");
+}
+
+void winMain::buildMassTab(QWidget* page)
+{
+    lblStandardReceiver1 = addCaption(page, "lblStandardReceiver1", {46, 51, 100, 20}, Anchor::Top,
+                                      Translations::winMainlblStandardReceiver());
+    txtAreaReceiverMass = addTextArea(page, "txtAreaReceiverMass", {158, 50, 269, 110}, 0);
+    HelpButtonMassSMS = add<HelpButton>(page, "HelpButtonMassSMS", {461, 51, 25, 25});
+    HelpButtonMassSMS->setFocusPolicy(Qt::NoFocus);
+
+    lblStandardGateway1 = addCaption(page, "lblStandardGateway1", {46, 173, 100, 20}, Anchor::Top,
+                                     Translations::winMainlblStandardGateway());
+    popupGatewayMass = add<QComboBox>(page, "popupGatewayMass", {158, 172, 269, 20});
+
+    lblStandardMessage1 = addCaption(page, "lblStandardMessage1", {46, 206, 100, 20}, Anchor::Top,
+                                     Translations::winMainlblStandardMessage());
+    txtAreaMessageMass = addTextArea(page, "txtAreaMessageMass", {158, 205, 269, 89}, 1071);
+    connect(txtAreaMessageMass, &QPlainTextEdit::textChanged, this, &winMain::txtAreaMessageMass_TextChange);
+
+    lblSMSStatusMass = addLabel(page, "lblSMSStatusMass", {158, 306, 381, 20}, Anchor::Top, {}, Qt::AlignLeft);
+
+    RoundTimeMass = addPanel(page, "RoundTimeMass");
+    lblSchedule1 = addHeading(RoundTimeMass, "lblSchedule1");
+    radioSMSNowMass =
+        addRadio(RoundTimeMass, "radioSMSNowMass", {147, 374, 320, 20}, QStringLiteral("Massen-SMS sofort senden"));
+    radioSMSNowMass->setChecked(true);
+    radioSMSScheduleMass = addRadio(RoundTimeMass, "radioSMSScheduleMass", {147, 406, 320, 20},
+                                    QStringLiteral("Massen-SMS zeitversetzt senden"));
+    lblDate1 = addCaption(RoundTimeMass, "lblDate1", {147, 438, 70, 20}, Anchor::Top,
+                          Translations::winMainlblSchedulelblDate());
+    lblDate1->setEnabled(false);
+    // Unlike the standard tab's, the mass date and time fields start enabled beside disabled labels.
+    txtDateMass = addMaskedField(RoundTimeMass, "txtDateMass", {225, 438, 82, 22}, dateMask);
+    lblTime1 = addCaption(RoundTimeMass, "lblTime1", {317, 438, 65, 20}, Anchor::Top,
+                          Translations::winMainlblSchedulelblTime());
+    lblTime1->setEnabled(false);
+    txtTimeMass = addMaskedField(RoundTimeMass, "txtTimeMass", {387, 438, 50, 22}, timeMask);
+    lblNotice1 = addNotice(RoundTimeMass, "lblNotice1");
+
+    lblStandardCredit1 = addCaption(page, "lblStandardCredit1", {46, 542, 100, 20}, Anchor::Bottom,
+                                    Translations::winMainlblStandardCredit());
+    lblGuthabenMass = addLabel(page, "lblGuthabenMass", {152, 542, 88, 20}, Anchor::Bottom, {}, Qt::AlignLeft);
+    btnSendMass = addSendButton(page, "btnSendMass");
+    lblStatusMass = addStatus(page, "lblStatusMass");
+}
+
+QLabel* winMain::addCaption(QWidget* parent, const char* name, QRect design, Anchor anchor, const QString& text)
+{
+    return addLabel(parent, name, design, anchor, text, Qt::AlignRight);
+}
+
+TextArea* winMain::addTextArea(QWidget* parent, const char* name, QRect design, int limit)
+{
+    auto* area = add<TextArea>(parent, name, design);
+    area->setLimitText(limit);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control instead of going into the text.
+    area->setTabChangesFocus(true);
+    return area;
+}
+
+// Both send-time panels stand at the same place on their tabs and start hidden.
+RoundRectangle* winMain::addPanel(QWidget* page, const char* name)
+{
+    auto* panel = add<RoundRectangle>(page, name, {99, 338, 387, 170});
+    panel->hide();
+    return panel;
+}
+
+QLabel* winMain::addHeading(RoundRectangle* panel, const char* name)
+{
+    QLabel* heading = addLabel(panel, name, {118, 344, 109, 20}, Anchor::Top,
+                               Translations::winMainlblSchedulelblSchedule(), Qt::AlignLeft);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    return heading;
+}
+
+QRadioButton* winMain::addRadio(RoundRectangle* panel, const char* name, QRect design, const QString& caption)
+{
+    auto* radio = add<QRadioButton>(panel, name, design);
+    radio->setText(caption);
+    return radio;
+}
+
+QLineEdit* winMain::addMaskedField(RoundRectangle* panel, const char* name, QRect design, const QString& mask)
+{
+    auto* field = add<QLineEdit>(panel, name, design);
+    field->setInputMask(mask);
+    return field;
+}
+
+QLabel* winMain::addNotice(RoundRectangle* panel, const char* name)
+{
+    QLabel* notice = addLabel(panel, name, {118, 470, 349, 31}, Anchor::Top,
+                              Translations::winMainlblSchedulelblNotice(), Qt::AlignLeft);
+    notice->setWordWrap(true);
+    QFont small = notice->font();
+    small.setPixelSize(10);
+    notice->setFont(small);
+    return notice;
+}
+
+QPushButton* winMain::addSendButton(QWidget* page, const char* name)
+{
+    auto* button = add<QPushButton>(page, name, {252, 542, 80, 20}, Anchor::Bottom);
+    button->setText(literalCaption(Translations::winMainBtnSend()));
+    button->setDefault(true);
+    return button;
+}
+
+QLabel* winMain::addStatus(QWidget* page, const char* name)
+{
+    QLabel* status = addLabel(page, name, {361, 533, 178, 35}, Anchor::Bottom, {}, Qt::AlignRight);
+    status->setWordWrap(true);
+    QPalette palette = status->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    status->setPalette(palette);
+    return status;
+}
+
+void winMain::buildSockets()
+{
+    for (int index = 1; index <= static_cast<int>(HTTPGetPrice.size()); ++index)
+        HTTPGetPrice[static_cast<size_t>(index - 1)] = new GatewaySocket(QStringLiteral("HTTPGetPrice"), index, this);
+    HTTPGetGuthaben = new GatewaySocket(QStringLiteral("HTTPGetGuthaben"), 0, this);
+    HTTPSendSMSStandard = new GatewaySocket(QStringLiteral("HTTPSendSMSStandard"), 0, this);
+    HTTPSendSMSMass = new GatewaySocket(QStringLiteral("HTTPSendSMSMass"), 0, this);
+}
+
+// Each tab keeps its own order; a send-time panel's inputs come after the route and the message, before
+// the send button. Qt skips hidden and disabled controls.
+void winMain::setFocusOrder()
+{
+    const std::vector<QWidget*> standard{cmbReceiver,         popupGatewayStandard,     txtAreaMessageStandard,
+                                         radioSMSNowStandard, radioSMSScheduleStandard, txtDateStandard,
+                                         txtTimeStandard,     btnSendStandard};
+    const std::vector<QWidget*> mass{txtAreaMessageMass, popupGatewayMass, radioSMSScheduleMass, txtDateMass,
+                                     txtTimeMass,        radioSMSNowMass,  btnSendMass,          txtAreaReceiverMass};
+    for (const auto* chain : {&standard, &mass}) {
+        for (size_t i = 1; i < chain->size(); ++i)
+            setTabOrder((*chain)[i - 1], (*chain)[i]);
+    }
+}
+
+bool winMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        placeControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Controls anchored to the bottom keep their distance to the window's bottom edge, the tab panel
+// stretches with it; every other control keeps its place.
+void winMain::placeControls()
+{
+    const int shift = m_content->height() - designHeight;
+    for (const Placement& placement : m_placements) {
+        QWidget* widget = placement.widget.data();
+        if (widget == nullptr)
+            continue;
+        const QPoint origin = widget->parentWidget()->mapTo(m_content, QPoint(0, 0));
+        QRect place = placement.design.translated(-origin);
+        if (placement.anchor == Anchor::TopAndBottom)
+            place.setHeight(place.height() + shift);
+        else if (placement.anchor == Anchor::Bottom)
+            place.translate(0, shift);
+        widget->setGeometry(place);
+    }
+}
+
+void winMain::placeWindow()
+{
+    const std::optional<QPoint> stored = WindowPosition::load(m_app.DBprefs());
+    // The title bar must be on some screen, or the user could not reach the window.
+    if (stored && QGuiApplication::screenAt(*stored + QPoint(40, 10)) != nullptr) {
+        move(*stored);
+        return;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+QString winMain::priceOf(const QString& route) const
+{
+    const std::array<std::pair<const char*, const QString*>, 8> prices{{
+        {"1", &Gateway1Price},
+        {"2", &Gateway2Price},
+        {"3", &Gateway3Price},
+        {"4", &Gateway4Price},
+        {"10", &Gateway10Price},
+        {"11", &Gateway11Price},
+        {"20", &Gateway20Price},
+        {"21", &Gateway21Price},
+    }};
+    for (const auto& [code, price] : prices) {
+        if (route == QLatin1String(code))
+            return *price;
+    }
+    return {};
+}
+
+void winMain::Event_Open()
+{
+    setFixedSize(designWidth, openHeight);
+    timerQuit->stop();
+    setWindowTitle(titleFor(BuildSettings::StageCode, BuildSettings::MajorVersion, BuildSettings::MinorVersion,
+                            BuildSettings::BugVersion, BuildSettings::NonReleaseVersion));
+    if (flagIsOn(m_app.use_growl)) {
+        Growl_Run();
+        GrowlRegister();
+    }
+    placeWindow();
+}
+
+void winMain::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Event_Close();
+}
+
+// Quitting closes every window, this one included, while it may be closing already: run once.
+void winMain::Event_Close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    storeWindowPosition();
+    m_app.quit(0);
+}
+
+void winMain::storeWindowPosition()
+{
+    // A failure (the database closed by a restore) keeps the previous row and reports nothing.
+    static_cast<void>(WindowPosition::store(m_app.DBprefs(), pos()));
+}
+
+void winMain::timerQuit_Action()
+{
+    m_app.quit(0);
+}
+
+void winMain::txtAreaMessageStandard_Open()
+{
+    txtAreaMessageStandard->setReadOnly(flagIsOn(m_app.disable_text));
+}
+
+void winMain::txtAreaMessageStandard_TextChange()
+{
+    lblStatusStandard->clear();
+    CounterStandard();
+}
+
+void winMain::txtAreaMessageMass_Open()
+{
+    txtAreaMessageMass->setReadOnly(flagIsOn(m_app.disable_text));
+}
+
+void winMain::txtAreaMessageMass_TextChange()
+{
+    lblStatusMass->clear();
+    CounterMass();
+}
+
+void winMain::CounterStandard()
+{
+    const std::optional<QString> label =
+        MessageCounter::label(MessageCounter::Tab::Standard, GatewayStandard, priceOf(GatewayStandard),
+                              txtAreaMessageStandard->toPlainText());
+    if (label)
+        lblSMSStatusStandard->setText(*label);
+}
+
+void winMain::CounterMass()
+{
+    const std::optional<QString> label = MessageCounter::label(MessageCounter::Tab::Mass, GatewayMass,
+                                                               priceOf(GatewayMass), txtAreaMessageMass->toPlainText());
+    if (label)
+        lblSMSStatusMass->setText(*label);
+}
+
+void winMain::Growl_Run()
+{
+    m_app.GrowlAvailable = m_app.platform().notifier.isAvailable();
+}
+
+// The desktop's notification service takes notifications without a registration first.
+void winMain::GrowlRegister() {}
+
+// The gateway client fills these in.
 void winMain::ReadPrice() {}
 
 void winMain::ReadGuthaben() {}
 
 void winMain::ChkUpdate() {}
-
-void winMain::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    m_app.quit(0);
-}

@@ -2,11 +2,26 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+
+#include <array>
+#include <vector>
 
 class App;
+class GatewaySocket;
+class HelpButton;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class RoundRectangle;
+class TextArea;
 
-// The main window: one instance, made and shown on first use of instance().
+// The main window: the standard composer for one receiver and the mass composer for many, on two tabs.
+// One instance, made and shown on first use of instance(); closing it ends the program.
 class winMain : public QMainWindow
 {
     Q_OBJECT
@@ -17,19 +32,152 @@ public:
     [[nodiscard]] static winMain* existing();
     ~winMain() override;
 
+    // "Kvelta"; a beta build (stage 2) adds its version and non-release number.
+    [[nodiscard]] static QString titleFor(int stageCode, int major, int minor, int bug, int nonRelease);
+
     void ReadPrice();
     void ReadGuthaben();
     void ChkUpdate();
+    void Growl_Run();
+    void GrowlRegister();
+    void CounterStandard();
+    void CounterMass();
 
-    // Controls that other windows use.
+    // Replaces the rows of the table window by one with the window's top and left; the close and the
+    // toolbar's quit both store it, and the next start opens the window there.
+    void storeWindowPosition();
+
+    // Each tab's own route code, "1" until its route menu chooses one: the tab's counter, message limit
+    // and send use it, never the other tab's.
+    QString GatewayStandard = QStringLiteral("1");
+    QString GatewayMass = QStringLiteral("1");
+
+    // Each route's latest price answer, exactly as the gateway sent it; empty until it has answered.
+    QString Gateway1Price;
+    QString Gateway2Price;
+    QString Gateway3Price;
+    QString Gateway4Price;
+    QString Gateway10Price;
+    QString Gateway11Price;
+    QString Gateway20Price;
+    QString Gateway21Price;
+
+    // The mass receivers as last prepared for sending, separated by ";".
+    QString Receiver_Mass;
+
+    // Controls that other windows and the gateway client use.
+    QTabWidget* TabPanelMain = nullptr;
+
     QComboBox* cmbReceiver = nullptr;
+    QComboBox* popupGatewayStandard = nullptr;
+    TextArea* txtAreaMessageStandard = nullptr;
+    QLabel* lblSMSStatusStandard = nullptr;
+    RoundRectangle* RoundTimeStandard = nullptr;
+    QRadioButton* radioSMSNowStandard = nullptr;
+    QRadioButton* radioSMSScheduleStandard = nullptr;
+    QLabel* lblDate = nullptr;
+    QLineEdit* txtDateStandard = nullptr;
+    QLabel* lblTime = nullptr;
+    QLineEdit* txtTimeStandard = nullptr;
+    QLabel* lblGuthabenStandard = nullptr;
+    QPushButton* btnSendStandard = nullptr;
+    QLabel* lblStatusStandard = nullptr;
+
+    TextArea* txtAreaReceiverMass = nullptr;
+    QComboBox* popupGatewayMass = nullptr;
+    TextArea* txtAreaMessageMass = nullptr;
+    QLabel* lblSMSStatusMass = nullptr;
+    RoundRectangle* RoundTimeMass = nullptr;
+    QRadioButton* radioSMSNowMass = nullptr;
+    QRadioButton* radioSMSScheduleMass = nullptr;
+    QLabel* lblDate1 = nullptr;
+    QLineEdit* txtDateMass = nullptr;
+    QLabel* lblTime1 = nullptr;
+    QLineEdit* txtTimeMass = nullptr;
+    QLabel* lblGuthabenMass = nullptr;
+    QPushButton* btnSendMass = nullptr;
+    QLabel* lblStatusMass = nullptr;
+
+    // The sockets: element i - 1 of HTTPGetPrice has Index i and asks for the price of route
+    // 1, 2, 3, 4, 20, 21, 10, 11 in that order.
+    std::array<GatewaySocket*, 8> HTTPGetPrice{};
+    GatewaySocket* HTTPGetGuthaben = nullptr;
+    GatewaySocket* HTTPSendSMSStandard = nullptr;
+    GatewaySocket* HTTPSendSMSMass = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Anchor
+    {
+        Top,
+        Bottom,
+        TopAndBottom,
+    };
+
+    // A control's place as designed: window coordinates for a window 600 high.
+    struct Placement
+    {
+        QPointer<QWidget> widget;
+        QRect design;
+        Anchor anchor;
+    };
+
     explicit winMain(App& app);
 
+    void buildControls();
+    void buildStandardTab(QWidget* page);
+    void buildMassTab(QWidget* page);
+    void buildSockets();
+    void setFocusOrder();
+    template <typename T> T* add(QWidget* parent, const char* name, QRect design, Anchor anchor = Anchor::Top);
+    QLabel* addLabel(QWidget* parent, const char* name, QRect design, Anchor anchor, const QString& text,
+                     Qt::Alignment alignment);
+    QLabel* addCaption(QWidget* parent, const char* name, QRect design, Anchor anchor, const QString& text);
+    TextArea* addTextArea(QWidget* parent, const char* name, QRect design, int limit);
+    RoundRectangle* addPanel(QWidget* page, const char* name);
+    QLabel* addHeading(RoundRectangle* panel, const char* name);
+    QRadioButton* addRadio(RoundRectangle* panel, const char* name, QRect design, const QString& caption);
+    QLineEdit* addMaskedField(RoundRectangle* panel, const char* name, QRect design, const QString& mask);
+    QLabel* addNotice(RoundRectangle* panel, const char* name);
+    QPushButton* addSendButton(QWidget* page, const char* name);
+    QLabel* addStatus(QWidget* page, const char* name);
+    // Sets every control's geometry from its design place, following the window's height.
+    void placeControls();
+    void placeWindow();
+    [[nodiscard]] QString priceOf(const QString& route) const;
+
+    void Event_Open();
+    void Event_Close();
+    void txtAreaMessageStandard_Open();
+    void txtAreaMessageStandard_TextChange();
+    void timerQuit_Action();
+    void txtAreaMessageMass_Open();
+    void txtAreaMessageMass_TextChange();
+
     App& m_app;
+    bool m_closing = false;
+    QWidget* m_content = nullptr;
+    std::vector<Placement> m_placements;
+
+    QLabel* lblStandardReceiver = nullptr;
+    QLabel* lblStandardGateway = nullptr;
+    QLabel* lblStandardMessage = nullptr;
+    QLabel* lblSchedule = nullptr;
+    QLabel* lblNotice = nullptr;
+    QLabel* lblStandardCredit = nullptr;
+
+    QLabel* lblStandardReceiver1 = nullptr;
+    HelpButton* HelpButtonMassSMS = nullptr;
+    QLabel* lblStandardGateway1 = nullptr;
+    QLabel* lblStandardMessage1 = nullptr;
+    QLabel* lblSchedule1 = nullptr;
+    QLabel* lblNotice1 = nullptr;
+    QLabel* lblStandardCredit1 = nullptr;
+
+    QTimer* timerQuit = nullptr;
+
     static QPointer<winMain> s_instance;
 };

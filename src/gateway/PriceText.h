@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The gateway answers a route's price in ten-thousandths of a Euro, like the credit: "790" is 7.9 ct
+// per SMS. The route menus and the cost counters both read it through here, so that they always agree.
+namespace PriceText {
+
+// Cents for one SMS (one message part); an empty or non-numeric answer gives 0.
+[[nodiscard]] double centsPerSms(const QString& priceAnswer);
+
+// Cents for the given number of parts, as plain decimal text ("790" and 2 parts give "15.8").
+[[nodiscard]] QString cents(const QString& priceAnswer, int parts);
+
+} // namespace PriceText

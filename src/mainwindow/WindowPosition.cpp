@@ -1,0 +1,35 @@
+#include "mainwindow/WindowPosition.h"
+
+#include "core/Database.h"
+
+namespace WindowPosition {
+
+bool store(Database& db, QPoint topLeft)
+{
+    if (!db.begin())
+        return false;
+    if (!db.execute(QStringLiteral("DELETE FROM window")) ||
+        !db.execute(QStringLiteral("INSERT INTO window (top,left) VALUES (?,?)"), {topLeft.y(), topLeft.x()}) ||
+        !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QPoint> load(Database& db)
+{
+    const std::optional<RecordSet> rows =
+        db.select(QStringLiteral("SELECT top,left FROM window ORDER BY id DESC LIMIT 1"));
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    bool topOk = false;
+    bool leftOk = false;
+    const int top = rows->Field(0, QStringLiteral("top")).toInt(&topOk);
+    const int left = rows->Field(0, QStringLiteral("left")).toInt(&leftOk);
+    if (!topOk || !leftOk)
+        return std::nullopt;
+    return QPoint(left, top);
+}
+
+} // namespace WindowPosition

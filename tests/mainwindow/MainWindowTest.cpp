@@ -1,0 +1,524 @@
+#include "core/App.h"
+#include "core/Database.h"
+#include "gateway/GatewaySocket.h"
+#include "mainwindow/RoundRectangle.h"
+#include "mainwindow/TextArea.h"
+#include "mainwindow/winMain.h"
+
+#include "testkit/TestPlatform.h"
+#include "testkit/Windows.h"
+
+#include "BuildSettings.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_app.CreateDBprefs()); }
+    void TearDown() override { closeAllWindows(); }
+
+    [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
+
+    // The rows of the table window as "top,left".
+    [[nodiscard]] QStringList storedPositions()
+    {
+        const std::optional<RecordSet> rows =
+            m_app.DBprefs().select(QStringLiteral("SELECT top,left FROM window ORDER BY id"));
+        QStringList positions;
+        if (rows) {
+            for (int row = 0; row < rows->RecordCount(); ++row)
+                positions.append(rows->Field(row, QStringLiteral("top")) + QLatin1Char(',') +
+                                 rows->Field(row, QStringLiteral("left")));
+        }
+        return positions;
+    }
+
+    // Types one character the way a keyboard delivers it, umlauts and emoji included.
+    static void type(QWidget* widget, const QString& character)
+    {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+
+    TestPlatform m_test;
+    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+
+using MainWindowControls = MainWindowFixture;
+
+struct ControlCase
+{
+    const char* name;
+    const char* kind;
+    QRect place; // in the window's content, with the window 427 high
+    QString text;
+    const char* container; // the send-time panel that holds it, or ""
+    bool enabled;
+};
+
+TEST_F(MainWindowControls, EveryControlHasItsKindPlaceAndCaption)
+{
+    winMain& w = window();
+    const QString notice = QStringLiteral(
+        "Hinweis: Terminierte SMS können nach dem Klicken auf \"Senden\" nicht mehr gelöscht oder storniert werden!");
+    // Controls fixed to the bottom edge stand 173 higher than designed, since the window opens 173 lower.
+    const ControlCase cases[] = {
+        {"lblStandardReceiver", "QLabel", {46, 51, 100, 20}, "Receiver", "", true},
+        {"cmbReceiver", "QComboBox", {158, 50, 269, 20}, "", "", true},
+        {"lblStandardGateway", "QLabel", {46, 83, 100, 20}, "Gateway", "", true},
+        {"popupGatewayStandard", "QComboBox", {158, 82, 269, 20}, "", "", true},
+        {"lblStandardMessage", "QLabel", {46, 114, 100, 20}, "Message", "", true},
+        {"txtAreaMessageStandard", "TextArea", {158, 113, 269, 181}, "", "", true},
+        {"lblSMSStatusStandard", "QLabel", {158, 306, 381, 20}, "", "", true},
+        {"RoundTimeStandard", "RoundRectangle", {99, 338, 387, 170}, "", "", true},
+        {"lblSchedule", "QLabel", {118, 344, 109, 20}, "Terminversand", "RoundTimeStandard", true},
+        {"radioSMSNowStandard", "QRadioButton", {147, 374, 320, 20}, "SMS sofort versenden", "RoundTimeStandard", true},
+        {"radioSMSScheduleStandard",
+         "QRadioButton",
+         {147, 406, 320, 20},
+         "SMS zeitversetzt senden",
+         "RoundTimeStandard",
+         true},
+        {"lblDate", "QLabel", {147, 438, 70, 20}, "Date", "RoundTimeStandard", false},
+        {"txtDateStandard", "QLineEdit", {225, 438, 82, 22}, "", "RoundTimeStandard", false},
+        {"lblTime", "QLabel", {317, 438, 65, 20}, "Time", "RoundTimeStandard", false},
+        {"txtTimeStandard", "QLineEdit", {387, 438, 50, 22}, "", "RoundTimeStandard", false},
+        {"lblNotice", "QLabel", {118, 470, 349, 31}, notice, "RoundTimeStandard", true},
+        {"lblStandardCredit", "QLabel", {46, 369, 100, 20}, "Credit:", "", true},
+        {"lblGuthabenStandard", "QLabel", {152, 369, 88, 20}, "", "", true},
+        {"btnSendStandard", "QPushButton", {252, 369, 80, 20}, "Send", "", true},
+        {"lblStatusStandard", "QLabel", {361, 360, 178, 35}, "", "", true},
+
+        {"lblStandardReceiver1", "QLabel", {46, 51, 100, 20}, "Receiver", "", true},
+        {"txtAreaReceiverMass", "TextArea", {158, 50, 269, 110}, "", "", true},
+        {"HelpButtonMassSMS", "HelpButton", {461, 51, 25, 25}, "", "", true},
+        {"lblStandardGateway1", "QLabel", {46, 173, 100, 20}, "Gateway", "", true},
+        {"popupGatewayMass", "QComboBox", {158, 172, 269, 20}, "", "", true},
+        {"lblStandardMessage1", "QLabel", {46, 206, 100, 20}, "Message", "", true},
+        {"txtAreaMessageMass", "TextArea", {158, 205, 269, 89}, "", "", true},
+        {"lblSMSStatusMass", "QLabel", {158, 306, 381, 20}, "", "", true},
+        {"RoundTimeMass", "RoundRectangle", {99, 338, 387, 170}, "", "", true},
+        {"lblSchedule1", "QLabel", {118, 344, 109, 20}, "Terminversand", "RoundTimeMass", true},
+        {"radioSMSNowMass", "QRadioButton", {147, 374, 320, 20}, "Massen-SMS sofort senden", "RoundTimeMass", true},
+        {"radioSMSScheduleMass",
+         "QRadioButton",
+         {147, 406, 320, 20},
+         "Massen-SMS zeitversetzt senden",
+         "RoundTimeMass",
+         true},
+        {"lblDate1", "QLabel", {147, 438, 70, 20}, "Date", "RoundTimeMass", false},
+        {"txtDateMass", "QLineEdit", {225, 438, 82, 22}, "", "RoundTimeMass", true},
+        {"lblTime1", "QLabel", {317, 438, 65, 20}, "Time", "RoundTimeMass", false},
+        {"txtTimeMass", "QLineEdit", {387, 438, 50, 22}, "", "RoundTimeMass", true},
+        {"lblNotice1", "QLabel", {118, 470, 349, 31}, notice, "RoundTimeMass", true},
+        {"lblStandardCredit1", "QLabel", {46, 369, 100, 20}, "Credit:", "", true},
+        {"lblGuthabenMass", "QLabel", {152, 369, 88, 20}, "", "", true},
+        {"btnSendMass", "QPushButton", {252, 369, 80, 20}, "Send", "", true},
+        {"lblStatusMass", "QLabel", {361, 360, 178, 35}, "", "", true},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* control = w.findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), c.kind);
+        EXPECT_EQ(QRect(control->mapTo(w.centralWidget(), QPoint(0, 0)), control->size()), c.place);
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            EXPECT_EQ(label->text(), c.text);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text(), c.text);
+        }
+        const QWidget* parent = control->parentWidget();
+        EXPECT_EQ(parent != nullptr && qobject_cast<const RoundRectangle*>(parent) != nullptr ? parent->objectName()
+                                                                                              : QString(),
+                  QLatin1String(c.container));
+        EXPECT_EQ(control->isEnabled(), c.enabled);
+        // Only the two send-time panels start hidden; what they hold shows with them.
+        EXPECT_EQ(control->isHidden(), qobject_cast<const RoundRectangle*>(control) != nullptr);
+    }
+}
+
+TEST_F(MainWindowControls, TabsStartOnTheStandardComposer)
+{
+    winMain& w = window();
+    ASSERT_EQ(w.TabPanelMain->count(), 2);
+    EXPECT_EQ(w.TabPanelMain->tabText(0), QStringLiteral("Standard"));
+    EXPECT_EQ(w.TabPanelMain->tabText(1), QStringLiteral("Mass-SMS ?"));
+    EXPECT_EQ(w.TabPanelMain->currentIndex(), 0);
+    EXPECT_EQ(w.TabPanelMain->objectName(), QStringLiteral("TabPanelMain"));
+    EXPECT_EQ(QRect(w.TabPanelMain->mapTo(w.centralWidget(), QPoint(0, 0)), w.TabPanelMain->size()),
+              QRect(20, 14, 545, 393));
+    EXPECT_FALSE(w.RoundTimeStandard->isVisible());
+    EXPECT_FALSE(w.radioSMSNowStandard->isVisible());
+}
+
+TEST_F(MainWindowControls, InputsStartWithTheirLimitsAndMasks)
+{
+    winMain& w = window();
+    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 1071);
+    EXPECT_EQ(w.txtAreaMessageMass->limitText(), 1071);
+    EXPECT_EQ(w.txtAreaReceiverMass->limitText(), 0);
+    for (const TextArea* area : {w.txtAreaMessageStandard, w.txtAreaMessageMass, w.txtAreaReceiverMass}) {
+        SCOPED_TRACE(area->objectName().toStdString());
+        EXPECT_TRUE(area->toPlainText().isEmpty());
+        EXPECT_FALSE(area->isReadOnly());
+        EXPECT_TRUE(area->tabChangesFocus());
+        EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+    EXPECT_TRUE(w.txtDateStandard->inputMask().startsWith(QStringLiteral("99.99.9999")));
+    EXPECT_TRUE(w.txtDateMass->inputMask().startsWith(QStringLiteral("99.99.9999")));
+    EXPECT_TRUE(w.txtTimeStandard->inputMask().startsWith(QStringLiteral("99:99")));
+    EXPECT_TRUE(w.txtTimeMass->inputMask().startsWith(QStringLiteral("99:99")));
+    EXPECT_TRUE(w.cmbReceiver->isEditable());
+    EXPECT_EQ(w.cmbReceiver->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(w.cmbReceiver->count(), 0);
+    EXPECT_FALSE(w.popupGatewayStandard->isEditable());
+    EXPECT_EQ(w.popupGatewayStandard->count(), 0);
+    EXPECT_EQ(w.popupGatewayMass->count(), 0);
+    EXPECT_TRUE(w.radioSMSNowStandard->isChecked());
+    EXPECT_FALSE(w.radioSMSScheduleStandard->isChecked());
+    EXPECT_TRUE(w.radioSMSNowMass->isChecked());
+    EXPECT_FALSE(w.radioSMSScheduleMass->isChecked());
+    EXPECT_TRUE(w.btnSendStandard->isDefault());
+    EXPECT_TRUE(w.btnSendMass->isDefault());
+    EXPECT_EQ(w.lblStatusStandard->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.lblStatusMass->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+}
+
+TEST_F(MainWindowControls, TheTwoPanelsRadioGroupsAreIndependent)
+{
+    winMain& w = window();
+    w.radioSMSScheduleStandard->click();
+    EXPECT_TRUE(w.radioSMSScheduleStandard->isChecked());
+    EXPECT_FALSE(w.radioSMSNowStandard->isChecked());
+    EXPECT_TRUE(w.radioSMSNowMass->isChecked());
+    w.radioSMSScheduleMass->click();
+    EXPECT_FALSE(w.radioSMSNowMass->isChecked());
+    EXPECT_TRUE(w.radioSMSScheduleStandard->isChecked());
+}
+
+TEST_F(MainWindowControls, FocusMovesThroughEachTabInItsOwnOrder)
+{
+    winMain& w = window();
+    const auto order = [](QWidget* start, const QStringList& names) {
+        QStringList seen;
+        QWidget* widget = start;
+        do {
+            if (names.contains(widget->objectName()) && !seen.contains(widget->objectName()))
+                seen.append(widget->objectName());
+            widget = widget->nextInFocusChain();
+        } while (widget != start);
+        return seen;
+    };
+    const QStringList standard{"cmbReceiver",         "popupGatewayStandard",     "txtAreaMessageStandard",
+                               "radioSMSNowStandard", "radioSMSScheduleStandard", "txtDateStandard",
+                               "txtTimeStandard",     "btnSendStandard"};
+    EXPECT_EQ(order(w.cmbReceiver, standard), standard);
+    const QStringList mass{"txtAreaMessageMass", "popupGatewayMass", "radioSMSScheduleMass", "txtDateMass",
+                           "txtTimeMass",        "radioSMSNowMass",  "btnSendMass",          "txtAreaReceiverMass"};
+    EXPECT_EQ(order(w.txtAreaMessageMass, mass), mass);
+}
+
+TEST_F(MainWindowControls, ElevenSocketsAndTheQuitTimer)
+{
+    winMain& w = window();
+    const QList<GatewaySocket*> prices = w.findChildren<GatewaySocket*>(QStringLiteral("HTTPGetPrice"));
+    EXPECT_EQ(prices.size(), 8);
+    for (int index = 1; index <= 8; ++index) {
+        GatewaySocket* socket = w.HTTPGetPrice[static_cast<size_t>(index - 1)];
+        ASSERT_NE(socket, nullptr);
+        EXPECT_EQ(socket->Index(), index);
+        EXPECT_EQ(socket->objectName(), QStringLiteral("HTTPGetPrice"));
+        EXPECT_EQ(std::count(prices.cbegin(), prices.cend(), socket), 1);
+    }
+    EXPECT_EQ(w.HTTPGetGuthaben->objectName(), QStringLiteral("HTTPGetGuthaben"));
+    EXPECT_EQ(w.HTTPSendSMSStandard->objectName(), QStringLiteral("HTTPSendSMSStandard"));
+    EXPECT_EQ(w.HTTPSendSMSMass->objectName(), QStringLiteral("HTTPSendSMSMass"));
+    EXPECT_EQ(w.findChildren<GatewaySocket*>().size(), 11);
+
+    const auto* timer = w.findChild<QTimer*>(QStringLiteral("timerQuit"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 300);
+    EXPECT_FALSE(timer->isActive());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+using MainWindowGeometry = MainWindowFixture;
+
+TEST_F(MainWindowGeometry, OpensAt585By427AndCannotBeResizedByTheUser)
+{
+    winMain& w = window();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.size(), QSize(585, 427));
+    EXPECT_EQ(w.centralWidget()->size(), QSize(585, 427));
+    EXPECT_EQ(w.minimumSize(), QSize(585, 427));
+    EXPECT_EQ(w.maximumSize(), QSize(585, 427));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST_F(MainWindowGeometry, BottomControlsFollowTheHeight)
+{
+    winMain& w = window();
+    // The height the route menus give the window while a send-time panel shows.
+    w.setFixedSize(585, 597);
+    const auto top = [&w](const QWidget* control) { return control->mapTo(w.centralWidget(), QPoint(0, 0)).y(); };
+    EXPECT_EQ(w.TabPanelMain->height(), 563);
+    EXPECT_EQ(top(w.btnSendStandard), 539);
+    EXPECT_EQ(top(w.lblStatusMass), 530);
+    EXPECT_EQ(top(w.RoundTimeStandard), 338);
+    EXPECT_EQ(top(w.txtAreaMessageMass), 205);
+}
+
+TEST_F(MainWindowGeometry, TitleIsKveltaOrTheBetaVersion)
+{
+    const struct
+    {
+        int stage;
+        int major, minor, bug, nonRelease;
+        const char* title;
+    } cases[] = {
+        {2, 1, 2, 3, 45, "Kvelta (BETA) - 1.23.45"},
+        {2, 2, 0, 0, 7, "Kvelta (BETA) - 2.00.7"},
+        {3, 1, 2, 3, 45, "Kvelta"},
+        {1, 2, 0, 0, 7, "Kvelta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(winMain::titleFor(c.stage, c.major, c.minor, c.bug, c.nonRelease), QLatin1String(c.title));
+    }
+    EXPECT_EQ(window().windowTitle(),
+              winMain::titleFor(BuildSettings::StageCode, BuildSettings::MajorVersion, BuildSettings::MinorVersion,
+                                BuildSettings::BugVersion, BuildSettings::NonReleaseVersion));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+using MainWindowPosition = MainWindowFixture;
+
+TEST_F(MainWindowPosition, ClosingStoresOneRowAndQuits)
+{
+    winMain& w = window();
+    w.move(37, 52);
+    w.close();
+    EXPECT_EQ(storedPositions(), QStringList{QStringLiteral("52,37")});
+    EXPECT_EQ(m_test.application.exitCode(), 0);
+    EXPECT_EQ(m_test.application.quitCount(), 1);
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+}
+
+TEST_F(MainWindowPosition, StoringTwiceStillLeavesOneRow)
+{
+    winMain& w = window();
+    w.move(10, 20);
+    w.storeWindowPosition();
+    w.move(-300, 40);
+    w.storeWindowPosition();
+    EXPECT_EQ(storedPositions(), QStringList{QStringLiteral("40,-300")});
+}
+
+TEST_F(MainWindowPosition, TheNextStartOpensWhereTheWindowWasClosed)
+{
+    window().move(37, 52);
+    closeAllWindows();
+    ASSERT_EQ(winMain::existing(), nullptr);
+
+    TestPlatform next;
+    App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+    ASSERT_TRUE(app.DBprefs().connect());
+    EXPECT_EQ(winMain::instance(app).pos(), QPoint(37, 52));
+    closeAllWindows();
+}
+
+TEST_F(MainWindowPosition, APlaceOffEveryScreenOpensCentred)
+{
+    ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("UPDATE window SET top = ?, left = ?"), {-5000, -5000}));
+    winMain& w = window();
+    EXPECT_NE(w.pos(), QPoint(-5000, -5000));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.pos(), screen.center() - QPoint(w.width() / 2, w.height() / 2));
+}
+
+TEST_F(MainWindowPosition, AClosedDatabaseStillQuitsWithoutAMessage)
+{
+    winMain& w = window();
+    m_app.DBprefs().close();
+    w.close();
+    EXPECT_EQ(m_test.application.exitCode(), 0);
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+}
+
+TEST_F(MainWindowPosition, TheQuitTimerQuits)
+{
+    winMain& w = window();
+    auto* timer = w.findChild<QTimer*>(QStringLiteral("timerQuit"));
+    ASSERT_NE(timer, nullptr);
+    timer->start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_test.application.quitCalled(); }));
+    EXPECT_EQ(m_test.application.exitCode(), 0);
+    EXPECT_EQ(winMain::existing() == nullptr || !winMain::existing()->isVisible(), true);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+using MainWindowComposer = MainWindowFixture;
+
+TEST_F(MainWindowComposer, CounterLabelsStartEmpty)
+{
+    winMain& w = window();
+    EXPECT_TRUE(w.lblSMSStatusStandard->text().isEmpty());
+    EXPECT_TRUE(w.lblSMSStatusMass->text().isEmpty());
+}
+
+TEST_F(MainWindowComposer, TypingCountsOnEveryKeystroke)
+{
+    winMain& w = window();
+    w.Gateway1Price = QStringLiteral("790");
+    TextArea* area = w.txtAreaMessageStandard;
+    area->setFocus();
+    area->setText(QString(159, QLatin1Char('x')));
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, QStringLiteral("a"));
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 0 Zeichen - Kosten: 7.9 ct"));
+    QTest::keyClicks(area, QStringLiteral("b"));
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 2/7 - Noch 145 Zeichen - Kosten: 15.8 ct"));
+
+    area->setText(QString(1068, QLatin1Char('x')));
+    area->moveCursor(QTextCursor::End);
+    type(area, QStringLiteral("ö"));
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 2 Zeichen - Kosten: 55.3 ct"));
+    type(area, QStringLiteral("\U0001F600"));
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 1 Zeichen - Kosten: 55.3 ct"));
+    type(area, QStringLiteral("ß"));
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
+    // The route's limit stops typing.
+    type(area, QStringLiteral("z"));
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
+    EXPECT_FALSE(area->toPlainText().endsWith(QLatin1Char('z')));
+}
+
+TEST_F(MainWindowComposer, TextSetByTheProgramIsCountedWhole)
+{
+    winMain& w = window();
+    w.txtAreaMessageStandard->setReadOnly(true);
+    w.txtAreaMessageStandard->setText(QString(1080, QLatin1Char('t')));
+    EXPECT_EQ(w.txtAreaMessageStandard->text().size(), 1080);
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch -9 Zeichen"));
+}
+
+TEST_F(MainWindowComposer, AnyChangeOfTheMessageEmptiesTheTabsStatusLabel)
+{
+    winMain& w = window();
+    w.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    w.lblStatusMass->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    w.txtAreaMessageMass->setText(QStringLiteral("Hallo"));
+    EXPECT_TRUE(w.lblStatusMass->text().isEmpty());
+    EXPECT_FALSE(w.lblStatusStandard->text().isEmpty());
+    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 155 Zeichen - Kosten: 0 ct / SMS"));
+    w.txtAreaMessageStandard->setText(QString());
+    EXPECT_TRUE(w.lblStatusStandard->text().isEmpty());
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 0 ct"));
+}
+
+TEST_F(MainWindowComposer, EachTabCountsOnItsOwnRoute)
+{
+    winMain& w = window();
+    w.Gateway10Price = QStringLiteral("790");
+    w.Gateway4Price = QStringLiteral("800");
+    w.GatewayStandard = QStringLiteral("10");
+    w.GatewayMass = QStringLiteral("4");
+    w.txtAreaMessageStandard->setText(QString(200, QLatin1Char('s')));
+    w.txtAreaMessageMass->setText(QString(20, QLatin1Char('m')));
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 2/7 - Noch 106 Zeichen - Kosten: 15.8 ct"));
+    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 140 Zeichen - Kosten: 8 ct / SMS"));
+    // Running one tab's counter leaves the other tab's line alone.
+    w.GatewayMass = QStringLiteral("1");
+    w.CounterMass();
+    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 2/7 - Noch 106 Zeichen - Kosten: 15.8 ct"));
+    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 140 Zeichen - Kosten: 0 ct / SMS"));
+}
+
+TEST_F(MainWindowComposer, ARouteTheTabDoesNotOfferKeepsTheCounterLine)
+{
+    winMain& w = window();
+    w.txtAreaMessageMass->setText(QStringLiteral("abc"));
+    const QString before = w.lblSMSStatusMass->text();
+    w.lblStatusMass->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    w.GatewayMass = QStringLiteral("21");
+    w.txtAreaMessageMass->setText(QStringLiteral("abcdef"));
+    EXPECT_EQ(w.lblSMSStatusMass->text(), before);
+    EXPECT_TRUE(w.lblStatusMass->text().isEmpty());
+}
+
+TEST_F(MainWindowComposer, LockedTextsMakeBothAreasReadOnly)
+{
+    const struct
+    {
+        const char* flag;
+        bool readOnly;
+    } cases[] = {{"true", true}, {"True", true}, {"TRUE", true}, {"", false}, {"False", false}, {"yes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        m_app.disable_text = QLatin1String(c.flag);
+        winMain& w = window();
+        EXPECT_EQ(w.txtAreaMessageStandard->isReadOnly(), c.readOnly);
+        EXPECT_EQ(w.txtAreaMessageMass->isReadOnly(), c.readOnly);
+        EXPECT_FALSE(w.txtAreaReceiverMass->isReadOnly());
+        closeAllWindows();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+using MainWindowLifecycle = MainWindowFixture;
+
+TEST_F(MainWindowLifecycle, OneInstanceUntilItCloses)
+{
+    winMain& first = window();
+    EXPECT_EQ(&window(), &first);
+    EXPECT_EQ(winMain::existing(), &first);
+    closeAllWindows();
+    EXPECT_EQ(winMain::existing(), nullptr);
+}
+
+TEST_F(MainWindowLifecycle, NotificationsStartWhenTheSettingsSaySo)
+{
+    const struct
+    {
+        const char* flag;
+        bool serviceRuns;
+        bool available;
+    } cases[] = {
+        {"true", true, true}, {"TRUE", true, true}, {"True", false, false}, {"", true, false}, {"false", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        m_app.use_growl = QLatin1String(c.flag);
+        m_app.GrowlAvailable = false;
+        m_test.notifier.setAvailable(c.serviceRuns);
+        static_cast<void>(window());
+        EXPECT_EQ(m_app.GrowlAvailable, c.available);
+        closeAllWindows();
+    }
+}
+
+} // namespace
