@@ -1,9 +1,11 @@
-// Times the refill of the receiver box from an address book of 50,000 contacts (target: under 200 ms).
+// Times, with an address book of 50,000 contacts, the opening of the main window (which fills the
+// receiver box) and each later refill of the receiver box. Target: under 200 ms each.
+#include "core/App.h"
 #include "core/Database.h"
-#include "mainwindow/AddressbookReceivers.h"
-#include "mainwindow/ReceiverBox.h"
+#include "mainwindow/winMain.h"
 
-#include "testkit/TempDatabase.h"
+#include "testkit/TestPlatform.h"
+#include "testkit/Windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,14 +25,18 @@ bool fill(Database& db)
     if (!db.begin())
         return false;
     for (int i = 0; i < contacts; ++i) {
-        const QString number = QStringLiteral("0049%1").arg(151000000 + i);
         if (!db.execute(QStringLiteral("INSERT INTO addressbook (first_name, name, company, phone, group_id) "
                                        "VALUES (?,?,?,?,?)"),
                         {QStringLiteral("Vorname %1").arg(i), QStringLiteral("Nachname %1").arg(i % 7919),
-                         QStringLiteral("Firma"), number, QStringLiteral("1")}))
+                         QStringLiteral("Firma"), QStringLiteral("0049%1").arg(151000000 + i), QStringLiteral("1")}))
             return false;
     }
     return db.commit();
+}
+
+void report(const char* what, qint64 ms)
+{
+    std::printf("%-40s %4lld ms%s\n", what, static_cast<long long>(ms), ms < 200 ? "" : "  (over 200 ms)");
 }
 
 } // namespace
@@ -40,48 +46,49 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    TempDatabase database;
-    if (!fill(database.db())) {
-        std::fprintf(stderr, "could not fill the address book: %s\n", qPrintable(database.db().lastErrorMessage()));
+    TestPlatform platform;
+    App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    if (!app.CreateDBprefs() || !fill(app.DBprefs())) {
+        std::fprintf(stderr, "could not fill the address book: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;
     }
 
-    QComboBox box;
-    ReceiverBox::prepare(box);
-    box.setGeometry(20, 20, 269, 20);
-    box.show();
-    box.lineEdit()->setText(QStringLiteral("0049151"));
+    QElapsedTimer timer;
+    timer.start();
+    winMain& window = winMain::instance(app);
+    QApplication::processEvents();
+    report("opening the main window", timer.elapsed());
+    bool ok = window.cmbReceiver->count() == contacts;
 
-    qint64 slowest = 0;
-    qint64 total = 0;
+    window.cmbReceiver->setEditText(QStringLiteral("0049151"));
     for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        ReceiverBox::setRows(box, AddressbookReceivers::read(database.db()));
+        timer.restart();
+        window.ReadAddressbook();
         QApplication::processEvents();
-        const qint64 elapsed = timer.elapsed();
-        slowest = qMax(slowest, elapsed);
-        total += elapsed;
-        std::printf("refill %d: %lld ms, %d rows\n", run + 1, static_cast<long long>(elapsed), box.count());
+        report("ReadAddressbook", timer.elapsed());
+        ok = ok && window.cmbReceiver->count() == contacts &&
+             window.cmbReceiver->currentText() == QLatin1String("0049151");
     }
-    std::printf("ReadAddressbook with %d contacts: average %lld ms, slowest %lld ms (target under 200 ms)\n", contacts,
-                static_cast<long long>(total / runs), static_cast<long long>(slowest));
-    QElapsedTimer popup;
-    popup.start();
-    box.showPopup();
+
+    timer.restart();
+    window.cmbReceiver->showPopup();
     QApplication::processEvents();
-    std::printf("opening the list: %lld ms\n", static_cast<long long>(popup.elapsed()));
-    box.hidePopup();
-    // Completion filters every row on each key.
-    box.lineEdit()->clear();
-    QApplication::setActiveWindow(&box);
-    box.setFocus();
+    report("opening the receiver list", timer.elapsed());
+    window.cmbReceiver->hidePopup();
+
+    // Completion searches the rows on every key.
+    window.cmbReceiver->setEditText(QString());
+    QApplication::setActiveWindow(&window);
+    window.cmbReceiver->setFocus();
     QApplication::processEvents();
-    QElapsedTimer typing;
-    typing.start();
-    QTest::keyClicks(box.lineEdit(), QStringLiteral("Nachname 79"));
-    std::printf("typing 11 keys with completion: %lld ms, completed to \"%s\"\n",
-                static_cast<long long>(typing.elapsed()), qPrintable(box.currentText()));
-    return box.count() == contacts && box.currentText().startsWith(QLatin1String("Nachname 79")) ? 0 : 1;
+    timer.restart();
+    QTest::keyClicks(window.cmbReceiver->lineEdit(), QStringLiteral("Nachname 79"));
+    report("typing 11 keys with completion", timer.elapsed());
+    ok = ok && window.cmbReceiver->currentText() == QLatin1String("Nachname 79 #0049151000079#");
+
+    closeAllWindows();
+    std::printf("%s\n", ok ? "rows and texts as expected" : "UNEXPECTED rows or texts");
+    return ok ? 0 : 1;
 }
