@@ -4,6 +4,8 @@
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
 #include "core/LocalizedText.h"
+#include "core/PasswordHash.h"
+#include "core/ReceiverNumber.h"
 #include "core/VersionText.h"
 #include "core/winMainPassword.h"
 #include "mainwindow/winMain.h"
@@ -14,6 +16,8 @@
 
 #include "BuildSettings.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -135,8 +139,45 @@ bool App::LoadSettings()
         return false;
     }
     read(*rows, 0);
+    hashClearPasswords();
+    // Without a start password the main window may open from here on.
+    if (UserPassword.isEmpty())
+        releaseNumbers();
     runStartupTail();
     return true;
+}
+
+void App::hashClearPasswords()
+{
+    struct Password
+    {
+        const char* column;
+        QString AppSettings::*property;
+    };
+    static constexpr Password passwords[] = {{"user_password", &AppSettings::UserPassword},
+                                             {"admin_password", &AppSettings::AdminPassword}};
+    std::vector<std::pair<const Password*, QString>> digests;
+    for (const Password& password : passwords) {
+        const QString& value = this->*password.property;
+        if (!value.isEmpty() && !PasswordHash::isHash(value))
+            digests.emplace_back(&password, PasswordHash::make(value));
+    }
+    if (digests.empty())
+        return;
+    Database& db = DBprefs();
+    bool ok = db.begin();
+    for (const auto& [password, digest] : digests) {
+        if (!ok)
+            break;
+        ok = db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(QLatin1String(password->column)), {digest});
+    }
+    if (!ok || !db.commit()) {
+        // The clear values still work; the next start tries again.
+        DisplayDatabaseError(true);
+        return;
+    }
+    for (const auto& [password, digest] : digests)
+        this->*password->property = digest;
 }
 
 void App::runStartupTail()
@@ -155,6 +196,7 @@ void App::runStartupTail()
 
 void App::continueStartup()
 {
+    releaseNumbers();
     if (flagIsOn(search_updates)) {
         winMain::instance(*this).ChkUpdate();
         if (m_quitRequested)
@@ -162,6 +204,42 @@ void App::continueStartup()
     }
     winMain::instance(*this).ReadPrice();
     winMain::instance(*this).ReadGuthaben();
+}
+
+bool App::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID, const QString& directParameter)
+{
+    Q_UNUSED(eventClass);
+    if (eventID.compare(QLatin1String("odoc"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString number = ReceiverNumber::normalise(directParameter);
+    if (m_holdNumbers)
+        m_waitingNumber = number;
+    else
+        showReceiver(number);
+    return true;
+}
+
+void App::releaseNumbers()
+{
+    m_holdNumbers = false;
+    if (!m_waitingNumber)
+        return;
+    const QString number = *m_waitingNumber;
+    m_waitingNumber.reset();
+    showReceiver(number);
+}
+
+void App::showReceiver(const QString& number)
+{
+    if (m_quitRequested)
+        return;
+    winMain& window = winMain::instance(*this);
+    window.cmbReceiver->setCurrentText(number);
+    // A modal window (the setup assistant) stays in front.
+    if (QApplication::activeModalWidget() == nullptr) {
+        window.raise();
+        window.activateWindow();
+    }
 }
 
 void App::quit(int exitCode)

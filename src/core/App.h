@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class Database;
 namespace AKCore {
@@ -42,6 +43,12 @@ public:
     // The start-up: opens, creates or upgrades the database, loads the settings and runs the rest.
     void Event_Open();
 
+    // A phone number handed over by another program, with the event's class and id: an "odoc" event
+    // (any case) puts the number, normalised, into the main window's receiver box and counts as
+    // handled; any other event is left alone (false). Until the start-up has got past the start
+    // password, the number waits, and no main window opens for it.
+    bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID, const QString& directParameter);
+
     // Creates the database file with its tables and first rows; on failure reports, removes what
     // was made and quits.
     bool CreateDBprefs();
@@ -52,7 +59,8 @@ public:
     bool UpdateDB_From_100to110();
     bool UpdateDB_From_110to120();
     bool UpdateDB_From_120to200();
-    // Reads the settings row; on success runs the rest of the start-up.
+    // Reads the settings row, stores clear-text passwords of older versions as digests, and on
+    // success runs the rest of the start-up.
     bool LoadSettings();
 
     // Ends the program (windows close first). Once asked, the start-up runs no further step.
@@ -65,10 +73,16 @@ public:
 
 private:
     void runStartupTail();
+    void hashClearPasswords();
+    // The start-up may open the main window from now on: a waiting number goes into it.
+    void releaseNumbers();
+    void showReceiver(const QString& number);
 
     Platform& m_platform;
     QUrl m_serviceBaseUrl;
     std::unique_ptr<Database> m_DBprefs;
     std::unique_ptr<AKCore::Kit> m_animationKit;
     bool m_quitRequested = false;
+    bool m_holdNumbers = true;
+    std::optional<QString> m_waitingNumber;
 };

@@ -1,6 +1,7 @@
 #include "core/winMainPassword.h"
 
 #include "core/App.h"
+#include "core/Database.h"
 #include "core/Translations.h"
 
 QPointer<winMainPassword> winMainPassword::s_instance;
@@ -17,12 +18,36 @@ winMainPassword* winMainPassword::existing()
     return s_instance.data();
 }
 
-winMainPassword::winMainPassword(App& app) : m_app(app)
+winMainPassword::winMainPassword(App& app)
+    : PasswordPrompt(app, {QStringLiteral("winMainPassword"), Translations::winMainPasswordTitle(),
+                           QStringLiteral("lblPasswordText"), Translations::winMainPasswordlblPasswordText(),
+                           QStringLiteral("lblPassword"), Translations::winMainPasswordlblPassword()})
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("winMainPassword"));
-    setWindowTitle(Translations::winMainPasswordTitle());
-    setFixedSize(330, 171);
 }
 
 winMainPassword::~winMainPassword() = default;
+
+QString winMainPassword::storedPassword() const
+{
+    return m_app.UserPassword;
+}
+
+void winMainPassword::rightPasswordEntered()
+{
+    // The database must still be readable before anything of the start-up runs; otherwise the prompt
+    // stays open for another try.
+    if (!m_app.DBprefs().select(QStringLiteral("SELECT * FROM settings"))) {
+        m_app.DisplayDatabaseError(false);
+        return;
+    }
+    setAnswered();
+    QPointer<winMainPassword> self(this);
+    m_app.continueStartup();
+    if (self)
+        closeAnswered();
+}
+
+void winMainPassword::promptCancelled()
+{
+    m_app.quit(0);
+}

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "core/PasswordPrompt.h"
+
 #include <QPointer>
 
-class App;
-
-// The start password prompt: asks for the user password before the rest of the start-up runs.
-class winMainPassword : public QDialog
+// The start password prompt: asks for the user password before the rest of the start-up runs. The
+// right password runs it and closes the prompt; Cancel ends the program.
+class winMainPassword : public PasswordPrompt
 {
     Q_OBJECT
 
@@ -18,6 +18,9 @@ public:
 private:
     explicit winMainPassword(App& app);
 
-    App& m_app;
+    [[nodiscard]] QString storedPassword() const override;
+    void rightPasswordEntered() override;
+    void promptCancelled() override;
+
     static QPointer<winMainPassword> s_instance;
 };

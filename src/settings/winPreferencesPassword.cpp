@@ -1,6 +1,8 @@
 #include "settings/winPreferencesPassword.h"
 
 #include "core/App.h"
+#include "core/Translations.h"
+#include "settings/winPreferences.h"
 
 QPointer<winPreferencesPassword> winPreferencesPassword::s_instance;
 
@@ -16,19 +18,46 @@ winPreferencesPassword* winPreferencesPassword::existing()
     return s_instance.data();
 }
 
-winPreferencesPassword::winPreferencesPassword(App& app) : QWidget(nullptr, Qt::Window), m_app(app)
+void winPreferencesPassword::guard(App& app, std::function<void()> action)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("winPreferencesPassword"));
-    setWindowTitle(QStringLiteral("Kvelta"));
-    resize(330, 171);
+    if (app.AdminPassword.isEmpty()) {
+        action();
+        return;
+    }
+    winPreferencesPassword& prompt = instance(app);
+    prompt.setOnRightPassword(std::move(action));
+    prompt.show();
+    prompt.raise();
+    prompt.activateWindow();
+}
+
+winPreferencesPassword::winPreferencesPassword(App& app)
+    : PasswordPrompt(app, {QStringLiteral("winPreferencesPassword"), Translations::winPreferencesPasswordTitle(),
+                           QStringLiteral("lblPassword1"), Translations::winPreferencesPasswordlblPassword1(),
+                           QStringLiteral("lblPassword2"), Translations::winPreferencesPasswordlblPassword2()}),
+      m_onRightPassword([&app] { winPreferences::instance(app).Show(); })
+{
 }
 
 winPreferencesPassword::~winPreferencesPassword() = default;
 
-void winPreferencesPassword::Show()
+void winPreferencesPassword::setOnRightPassword(std::function<void()> action)
 {
-    show();
-    raise();
-    activateWindow();
+    m_onRightPassword = std::move(action);
 }
+
+QString winPreferencesPassword::storedPassword() const
+{
+    return m_app.AdminPassword;
+}
+
+void winPreferencesPassword::rightPasswordEntered()
+{
+    // The prompt goes away with its close; the action must outlive it.
+    const std::function<void()> action = m_onRightPassword;
+    closeAnswered();
+    if (action)
+        action();
+}
+
+void winPreferencesPassword::promptCancelled() {}

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/PasswordPrompt.h"
+
 #include <QPointer>
-#include <QWidget>
 
-class App;
+#include <functional>
 
-// The administrator password prompt in front of the preferences. One instance, made on first use.
-class winPreferencesPassword : public QWidget
+// Asks for the administrator password before something that rewrites the settings: the preferences
+// window by default, a restore or the setup assistant when they ask for it.
+class winPreferencesPassword : public PasswordPrompt
 {
     Q_OBJECT
 
@@ -15,12 +17,20 @@ public:
     [[nodiscard]] static winPreferencesPassword* existing();
     ~winPreferencesPassword() override;
 
-    // Shows the prompt, or brings it to the front when it is open already.
-    void Show();
+    // Runs the action at once when no administrator password is set; otherwise shows the prompt,
+    // which runs it after the right password, once the prompt has closed.
+    static void guard(App& app, std::function<void()> action);
+
+    // What the right password leads to; by default the preferences window opens.
+    void setOnRightPassword(std::function<void()> action);
 
 private:
     explicit winPreferencesPassword(App& app);
 
-    App& m_app;
+    [[nodiscard]] QString storedPassword() const override;
+    void rightPasswordEntered() override;
+    void promptCancelled() override;
+
+    std::function<void()> m_onRightPassword;
     static QPointer<winPreferencesPassword> s_instance;
 };

@@ -1,0 +1,74 @@
+#include "core/BackupCommands.h"
+
+#include "core/App.h"
+#include "core/DatabaseBackup.h"
+#include "core/FileTypes.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
+#include "platform/SpecialFolders.h"
+#include "settings/winPreferencesPassword.h"
+
+#include "BuildSettings.h"
+
+#include <QDebug>
+
+namespace {
+
+FileDialogRequest backupFileRequest(App& app, const QString& prompt)
+{
+    return {QStringLiteral("Backup"), prompt, app.platform().folders.documents(), QStringLiteral("backup_kvelta.pref"),
+            FileTypes::Pref().filter()};
+}
+
+void restoreChosenFile(App& app)
+{
+    Platform& platform = app.platform();
+    const QString file =
+        platform.fileDialogs.openFile(backupFileRequest(app, QStringLiteral("Datenrücksicherung durchführen")));
+    if (file.isEmpty())
+        return;
+    if (!platform.dialogs.askYesNo(
+            QStringLiteral("Achtung!\n\nBeim Wiederherstellen der Daten aus einer Datensicherung gehen Ihre "
+                           "jetzigen Daten unwiederruflich verloren.\nMöchten Sie den Vorgang fortsetzen?")))
+        return;
+    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey)};
+    if (!copier.restore(app.DBprefs(), file)) {
+        qWarning().noquote() << "Restore failed:" << copier.lastError();
+        platform.dialogs.message(QStringLiteral("Fehler beim Wiederherstellen."));
+        return;
+    }
+    platform.dialogs.message(QStringLiteral("Wiederherstellung erfolgreich.\n\nDamit die Änderungen aktiv werden, "
+                                            "muss sich das Programm jetzt neu Starten. Das Programm beendet sich "
+                                            "deshalb jetzt."));
+    app.quit(0);
+}
+
+} // namespace
+
+namespace BackupCommands {
+
+bool backup(App& app)
+{
+    Platform& platform = app.platform();
+    const QString target = platform.fileDialogs.saveFile(
+        backupFileRequest(app, QStringLiteral("Führen Sie ein Backup der Programmdatenbank durch")));
+    if (target.isEmpty())
+        return true;
+    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey)};
+    if (copier.backup(app.DBprefs(), target)) {
+        platform.dialogs.message(QStringLiteral("Sicherung erfolgreich."));
+    } else {
+        qWarning().noquote() << "Backup failed:" << copier.lastError();
+        platform.dialogs.message(QStringLiteral("Fehler beim Sichern."));
+    }
+    return true;
+}
+
+bool restore(App& app)
+{
+    // A restore rewrites the settings, the passwords among them.
+    winPreferencesPassword::guard(app, [&app] { restoreChosenFile(app); });
+    return true;
+}
+
+} // namespace BackupCommands

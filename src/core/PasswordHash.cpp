@@ -1,0 +1,102 @@
+#include "core/PasswordHash.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QList>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr auto scheme = "pbkdf2-sha256";
+constexpr int iterations = 100000;
+// A stored value comes from the database, which a restored backup may have supplied: a huge count
+// would freeze the prompt.
+constexpr int maxIterations = 10000000;
+constexpr int saltBytes = 16;
+constexpr int digestBytes = 32;
+
+struct Parsed
+{
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray digest;
+};
+
+QByteArray derive(const QString& password, const QByteArray& salt, int count)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toLower().toUtf8(), salt, count,
+                                              digestBytes);
+}
+
+// Strict base64: only the canonical encoding of exactly `size` bytes is accepted.
+std::optional<QByteArray> decode(const QString& text, int size)
+{
+    const QByteArray encoded = text.toLatin1();
+    if (QString::fromLatin1(encoded) != text)
+        return std::nullopt;
+    const auto result = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result || result.decoded.size() != size || result.decoded.toBase64() != encoded)
+        return std::nullopt;
+    return result.decoded;
+}
+
+std::optional<Parsed> parse(const QString& stored)
+{
+    const QStringList fields = stored.split(QLatin1Char('$'));
+    if (fields.size() != 5 || !fields[0].isEmpty() || fields[1] != QLatin1String(scheme) ||
+        !fields[2].startsWith(QLatin1String("i=")))
+        return std::nullopt;
+    const QString count = fields[2].mid(2);
+    bool ok = false;
+    const int n = count.toInt(&ok);
+    if (!ok || count != QString::number(n) || n < iterations || n > maxIterations)
+        return std::nullopt;
+    std::optional<QByteArray> salt = decode(fields[3], saltBytes);
+    std::optional<QByteArray> digest = decode(fields[4], digestBytes);
+    if (!salt || !digest)
+        return std::nullopt;
+    return Parsed{n, *salt, *digest};
+}
+
+// Takes the same time wherever the two first differ.
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+} // namespace
+
+namespace PasswordHash {
+
+QString make(const QString& password)
+{
+    std::array<quint32, saltBytes / sizeof(quint32)> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    const QByteArray salt(reinterpret_cast<const char*>(words.data()), saltBytes);
+    return QStringLiteral("$%1$i=%2$%3$%4")
+        .arg(QLatin1String(scheme), QString::number(iterations), QString::fromLatin1(salt.toBase64()),
+             QString::fromLatin1(derive(password, salt, iterations).toBase64()));
+}
+
+bool isHash(const QString& stored)
+{
+    return parse(stored).has_value();
+}
+
+bool matches(const QString& entry, const QString& stored)
+{
+    if (const std::optional<Parsed> parsed = parse(stored))
+        return sameBytes(derive(entry, parsed->salt, parsed->iterations), parsed->digest);
+    return entry.compare(stored, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace PasswordHash

@@ -1,0 +1,194 @@
+#include "core/App.h"
+#include "core/Database.h"
+#include "core/PasswordHash.h"
+#include "core/winMainPassword.h"
+#include "mainwindow/winMain.h"
+#include "settings/winAssisistent.h"
+
+#include "testkit/TestPlatform.h"
+#include "testkit/Windows.h"
+
+#include "BuildSettings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Starts the program on a database whose settings row the test prepares, as a later start would.
+class StartWithSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The first start makes the file; its assistant is closed at once.
+        App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+        QTimer::singleShot(0, [] {
+            if (winAssisistent* assistant = winAssisistent::existing())
+                assistant->close();
+        });
+        app.Event_Open();
+        closeAllWindows();
+        setColumn("show_assistant", QString());
+        setColumn("search_updates", QStringLiteral("False"));
+    }
+    void TearDown() override { closeAllWindows(); }
+
+    void setColumn(const char* column, const QString& value)
+    {
+        Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(db.connect());
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(QLatin1String(column)), {value}));
+    }
+
+    // The stored row, read by a connection of its own.
+    QString column(const char* name)
+    {
+        Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        EXPECT_TRUE(db.connect());
+        const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT * FROM settings"));
+        EXPECT_TRUE(rows && rows->RecordCount() == 1);
+        return rows ? rows->Field(0, QString::fromLatin1(name)) : QString();
+    }
+
+    [[nodiscard]] QString databaseFile() const { return m_app.databaseFile(); }
+
+    void enterPassword(const QString& text)
+    {
+        ASSERT_NE(winMainPassword::existing(), nullptr);
+        QLineEdit* field = winMainPassword::existing()->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        field->clear();
+        QTest::keyClicks(field, text);
+        QTest::mouseClick(winMainPassword::existing()->findChild<QPushButton*>(QStringLiteral("btnOK")),
+                          Qt::LeftButton);
+    }
+
+    static QString receiver()
+    {
+        return winMain::existing() != nullptr ? winMain::existing()->cmbReceiver->currentText()
+                                              : QStringLiteral("<no main window>");
+    }
+
+    TestPlatform m_test;
+    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
+};
+
+using PasswordMigration = StartWithSettings;
+
+TEST_F(PasswordMigration, ClearPasswordsOfOlderVersionsAreStoredAsDigestsAtStart)
+{
+    setColumn("user_password", QStringLiteral("Geheim"));
+    setColumn("admin_password", QStringLiteral("Chef Ö"));
+    m_app.Event_Open();
+
+    const QString user = column("user_password");
+    const QString admin = column("admin_password");
+    EXPECT_TRUE(PasswordHash::isHash(user)) << user.toStdString();
+    EXPECT_TRUE(PasswordHash::isHash(admin)) << admin.toStdString();
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("geheim"), user));
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("CHEF ö"), admin));
+    EXPECT_EQ(m_app.UserPassword, user);
+    EXPECT_EQ(m_app.AdminPassword, admin);
+    // Nothing else of the row changed.
+    EXPECT_EQ(column("send_number"), QStringLiteral("True"));
+    EXPECT_EQ(column("use_gateway10"), QStringLiteral("False"));
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+
+    // The password the user knows still opens the program.
+    ASSERT_NE(winMainPassword::existing(), nullptr);
+    enterPassword(QStringLiteral("GEHEIM"));
+    EXPECT_NE(winMain::existing(), nullptr);
+    EXPECT_EQ(m_test.dialogs.beeps(), 0);
+}
+
+TEST_F(PasswordMigration, DigestsAndEmptyPasswordsAreLeftAsTheyAre)
+{
+    const QString digest = PasswordHash::make(QStringLiteral("geheim"));
+    setColumn("admin_password", digest);
+    m_app.Event_Open();
+    EXPECT_EQ(column("admin_password"), digest);
+    EXPECT_EQ(column("user_password"), QString());
+    Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+    ASSERT_TRUE(db.connect());
+    EXPECT_EQ(db.select(QStringLiteral("SELECT user_password IS NULL FROM settings"))->Field(0, 0),
+              QStringLiteral("1"));
+    EXPECT_EQ(winMainPassword::existing(), nullptr);
+    EXPECT_NE(winMain::existing(), nullptr);
+}
+
+TEST_F(PasswordMigration, AFailedRewriteIsReportedAndTheClearPasswordStillWorks)
+{
+    setColumn("user_password", QStringLiteral("Geheim"));
+    {
+        Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(db.connect());
+        ASSERT_TRUE(db.execute(QStringLiteral(
+            "CREATE TRIGGER keep BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'kein Schreiben'); END")));
+    }
+    m_app.Event_Open();
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Database Error: 19\n\nkein Schreiben")});
+    EXPECT_EQ(column("user_password"), QStringLiteral("Geheim"));
+    enterPassword(QStringLiteral("geheim"));
+    EXPECT_NE(winMain::existing(), nullptr);
+}
+
+using HandedOverNumber = StartWithSettings;
+
+TEST_F(HandedOverNumber, WaitsWhileTheStartPasswordIsAskedAndNoMainWindowOpens)
+{
+    setColumn("user_password", QStringLiteral("geheim"));
+    m_app.Event_Open();
+    ASSERT_NE(winMainPassword::existing(), nullptr);
+
+    EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"),
+                                             QStringLiteral("+49 111 222-333")));
+    EXPECT_EQ(winMain::existing(), nullptr);
+    enterPassword(QStringLiteral("falsch"));
+    EXPECT_EQ(winMain::existing(), nullptr);
+
+    enterPassword(QStringLiteral("Geheim"));
+    EXPECT_EQ(receiver(), QStringLiteral("0049111222333"));
+}
+
+TEST_F(HandedOverNumber, CancelAtThePromptDropsAWaitingNumber)
+{
+    setColumn("user_password", QStringLiteral("geheim"));
+    m_app.Event_Open();
+    EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), QStringLiteral("0111")));
+    QTest::mouseClick(winMainPassword::existing()->findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                      Qt::LeftButton);
+    EXPECT_EQ(m_test.application.exitCode(), std::optional<int>(0));
+    EXPECT_EQ(winMain::existing(), nullptr);
+}
+
+TEST_F(HandedOverNumber, ANumberBeforeTheStartGoesInOnceTheStartHasRun)
+{
+    EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), QStringLiteral("0111 2")));
+    EXPECT_EQ(winMain::existing(), nullptr);
+    m_app.Event_Open();
+    EXPECT_EQ(receiver(), QStringLiteral("00491112"));
+}
+
+TEST_F(HandedOverNumber, ReplacesTheReceiverForOdocEventsOnly)
+{
+    m_app.Event_Open();
+    ASSERT_NE(winMain::existing(), nullptr);
+
+    EXPECT_TRUE(
+        m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), QStringLiteral("(0111) 222-333")));
+    EXPECT_EQ(receiver(), QStringLiteral("0049111222333"));
+
+    winMain::existing()->cmbReceiver->setCurrentText(QStringLiteral("Muster #0049555#"));
+    EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("????"), QStringLiteral("ODOC"), QString()));
+    EXPECT_EQ(receiver(), QStringLiteral("0049"));
+
+    EXPECT_FALSE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("oapp"), QStringLiteral("0111")));
+    EXPECT_EQ(receiver(), QStringLiteral("0049"));
+}
+
+} // namespace
