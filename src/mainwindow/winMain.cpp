@@ -6,6 +6,7 @@
 #include "controls/HelpButton.h"
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/BackupCommands.h"
 #include "core/LineEnds.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
@@ -595,10 +596,7 @@ void winMain::radioSMSNowMass_Action()
 
 void winMain::showPreferences()
 {
-    if (m_app.AdminPassword.isEmpty())
-        winPreferences::instance(m_app).Show();
-    else
-        winPreferencesPassword::instance(m_app).Show();
+    winPreferencesPassword::guard(m_app, [this] { winPreferences::instance(m_app).Show(); });
 }
 
 bool winMain::AblageEinstellungen_Action()
@@ -632,9 +630,10 @@ bool winMain::HilfeKontostandaufladen_Action()
     return true;
 }
 
+// The assistant rewrites the settings, so it opens behind the administrator password like the preferences.
 bool winMain::HilfeAsisstent_Action()
 {
-    winAssisistent::instance(m_app).Show();
+    winPreferencesPassword::guard(m_app, [this] { winAssisistent::instance(m_app).Show(); });
     return true;
 }
 
@@ -650,15 +649,15 @@ bool winMain::AppkFileExportieren_Action()
     return true;
 }
 
-// Backup and restore are not built yet: the commands are handled and do nothing.
 bool winMain::AppkFileBackup_Action()
 {
-    return true;
+    return BackupCommands::backup(m_app);
 }
 
+// Asks for the administrator password itself where one is set.
 bool winMain::AppkFileBackupRestore_Action()
 {
-    return true;
+    return BackupCommands::restore(m_app);
 }
 
 bool winMain::HilfeFeedbackabgeben_Action()

@@ -21,6 +21,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -207,6 +211,69 @@ TEST_F(MainWindowMenuCommands, PreferencesOpenBehindTheAdministratorPassword)
         c.opens.window()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(MainWindowMenuCommands, TheRightAdministratorPasswordOpensThePreferences)
+{
+    m_app.AdminPassword = QStringLiteral("Chef");
+    clickTool("toolPreferences");
+    QWidget* shown = prompt.window();
+    ASSERT_NE(shown, nullptr);
+    QTest::keyClicks(shown->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("chef"));
+    QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    ASSERT_NE(preferences.window(), nullptr);
+    EXPECT_TRUE(preferences.window()->isVisible());
+}
+
+// The assistant rewrites the settings: it is guarded like the preferences.
+TEST_F(MainWindowMenuCommands, TheAssistantOpensBehindTheAdministratorPassword)
+{
+    m_app.AdminPassword = QStringLiteral("Chef");
+    menuEntry("HilfeAsisstent")->trigger();
+    EXPECT_EQ(assistant.window(), nullptr);
+    QWidget* shown = prompt.window();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    QTest::keyClicks(shown->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("chef"));
+    QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    ASSERT_NE(assistant.window(), nullptr);
+    EXPECT_TRUE(assistant.window()->isVisible());
+    EXPECT_EQ(assistant.window()->windowModality(), Qt::NonModal);
+    EXPECT_EQ(preferences.window(), nullptr);
+}
+
+TEST_F(MainWindowMenuCommands, BackupAsksForTheFileAndWritesIt)
+{
+    open();
+    m_test.fileDialogs.answer(QString());
+    menuEntry("AppkFileBackup")->trigger();
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+
+    const QString target = QDir(m_test.folders.documents()).filePath(QStringLiteral("backup_kvelta.pref"));
+    m_test.fileDialogs.answer(target);
+    menuEntry("AppkFileBackup")->trigger();
+    ASSERT_EQ(m_test.fileDialogs.requests().size(), 2u);
+    EXPECT_EQ(m_test.fileDialogs.requests().back().prompt,
+              QStringLiteral("Führen Sie ein Backup der Programmdatenbank durch"));
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Sicherung erfolgreich.")});
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+TEST_F(MainWindowMenuCommands, RestoreAsksForTheFileAndFirstForTheAdministratorPassword)
+{
+    open();
+    m_test.fileDialogs.answer(QString());
+    menuEntry("AppkFileBackupRestore")->trigger();
+    ASSERT_EQ(m_test.fileDialogs.requests().size(), 1u);
+    EXPECT_EQ(m_test.fileDialogs.requests().back().prompt, QStringLiteral("Datenrücksicherung durchführen"));
+    EXPECT_FALSE(m_test.application.quitCalled());
+
+    m_app.AdminPassword = QStringLiteral("Chef");
+    menuEntry("AppkFileBackupRestore")->trigger();
+    ASSERT_NE(prompt.window(), nullptr);
+    EXPECT_TRUE(prompt.window()->isVisible());
+    EXPECT_EQ(m_test.fileDialogs.requests().size(), 1u);
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
 }
 
 TEST_F(MainWindowMenuCommands, ThePasswordPromptShowsAgainWhileThePreferencesAreOpen)
