@@ -2,9 +2,13 @@
 
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
+#include "addressbook/winAddressbook.h"
+#include "addressbook/winExport.h"
+#include "addressbook/winImport.h"
 #include "controls/HelpButton.h"
 #include "core/App.h"
 #include "core/AppSettings.h"
+#include "core/BackupCommands.h"
 #include "core/LineEnds.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
@@ -17,13 +21,30 @@
 #include "gateway/SendAnswer.h"
 #include "gateway/SendPreparation.h"
 #include "gateway/SentLog.h"
+#include "mainwindow/AddressbookReceivers.h"
+#include "mainwindow/MaskedField.h"
+#include "mainwindow/MassReceiverHelp.h"
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/MessageCounter.h"
+#include "mainwindow/ReceiverBox.h"
 #include "mainwindow/RoundRectangle.h"
+#include "mainwindow/SendTimeText.h"
+#include "mainwindow/ServicePages.h"
 #include "mainwindow/TextArea.h"
+#include "mainwindow/ToolbarMain.h"
 #include "mainwindow/WindowPosition.h"
+#include "messages/winSent.h"
+#include "messages/winVorlage.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifier.h"
+#include "platform/UrlOpener.h"
+#include "settings/winAssisistent.h"
+#include "settings/winPreferences.h"
+#include "settings/winPreferencesPassword.h"
+#include "support/winAbout.h"
+#include "support/winReportBug.h"
+#include "support/winUpdate.h"
 
 #include "BuildSettings.h"
 
@@ -56,9 +77,11 @@ QString literalCaption(const QString& text)
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// A field takes digits only, between fixed separators.
-constexpr QLatin1String dateMask("99.99.9999");
-constexpr QLatin1String timeMask("99:99");
+void enableAll(std::initializer_list<QWidget*> controls, bool enabled)
+{
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
+}
 
 } // namespace
 
@@ -94,8 +117,11 @@ winMain::winMain(App& app) : m_app(app)
     setWindowTitle(QStringLiteral("Kvelta"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    m_menuBar = new MenuBar1(this);
+    setMenuBar(m_menuBar);
     resize(designWidth, designHeight);
     buildControls();
+    AddMenuHandlers();
     Event_Open();
 }
 
@@ -127,6 +153,8 @@ void winMain::buildControls()
     setCentralWidget(m_content);
     m_content->installEventFilter(this);
 
+    buildToolbar();
+
     timerQuit = new QTimer(this);
     timerQuit->setObjectName(QStringLiteral("timerQuit"));
     timerQuit->setSingleShot(true);
@@ -148,8 +176,45 @@ void winMain::buildControls()
     setFocusOrder();
 
     txtAreaMessageStandard_Open();
+    cmbReceiver_Open();
+    txtDateStandard_Open();
+    txtTimeStandard_Open();
+    txtDateMass_Open();
     txtAreaMessageMass_Open();
     placeControls();
+}
+
+void winMain::buildToolbar()
+{
+    Toolbar11 = new ToolbarMain(this);
+    Toolbar11->setObjectName(QStringLiteral("Toolbar11"));
+    addToolBar(Qt::TopToolBarArea, Toolbar11);
+    connect(Toolbar11, &QToolBar::actionTriggered, this, &winMain::Toolbar11_Action);
+}
+
+void winMain::AddMenuHandlers()
+{
+    const std::pair<const char*, bool (winMain::*)()> handlers[] = {
+        {"AblageEinstellungen", &winMain::AblageEinstellungen_Action},
+        {"HilfeÜberKvelta", &winMain::HilfeÜberKvelta_Action},
+        {"HilfeUpdate", &winMain::HilfeUpdate_Action},
+        {"HilfeHilfe", &winMain::HilfeHilfe_Action},
+        {"HilfeKontostandaufladen", &winMain::HilfeKontostandaufladen_Action},
+        {"HilfeAsisstent", &winMain::HilfeAsisstent_Action},
+        {"AppkFileImportieren", &winMain::AppkFileImportieren_Action},
+        {"AppkFileExportieren", &winMain::AppkFileExportieren_Action},
+        {"AppkFileBackup", &winMain::AppkFileBackup_Action},
+        {"AppkFileBackupRestore", &winMain::AppkFileBackupRestore_Action},
+        {"HilfeFeedbackabgeben", &winMain::HilfeFeedbackabgeben_Action},
+    };
+    for (const auto& [name, handler] : handlers)
+        m_menuBar->addMenuHandler(QString::fromUtf8(name), this,
+                                  [this, handler = handler] { return (this->*handler)(); });
+    // "Beenden" is the desktop's own quit: every window closes, and this one's close stores its position.
+    m_menuBar->addMenuHandler(QStringLiteral("FileQuit"), this, [this] {
+        m_app.quit(0);
+        return true;
+    });
 }
 
 void winMain::buildStandardTab(QWidget* page)
@@ -157,9 +222,8 @@ void winMain::buildStandardTab(QWidget* page)
     lblStandardReceiver = addCaption(page, "lblStandardReceiver", {46, 51, 100, 20}, Anchor::Top,
                                      Translations::winMainlblStandardReceiver());
     cmbReceiver = add<QComboBox>(page, "cmbReceiver", {158, 50, 269, 20});
-    // Typed text is completed from the rows; Return adds no row.
-    cmbReceiver->setEditable(true);
-    cmbReceiver->setInsertPolicy(QComboBox::NoInsert);
+    ReceiverBox::prepare(*cmbReceiver);
+    connect(cmbReceiver, &QComboBox::editTextChanged, this, &winMain::cmbReceiver_Change);
 
     lblStandardGateway = addCaption(page, "lblStandardGateway", {46, 83, 100, 20}, Anchor::Top,
                                     Translations::winMainlblStandardGateway());
@@ -179,17 +243,19 @@ void winMain::buildStandardTab(QWidget* page)
     radioSMSNowStandard = addRadio(RoundTimeStandard, "radioSMSNowStandard", {147, 374, 320, 20},
                                    literalCaption(Translations::winMainlblScheduleradioSMSNow()));
     radioSMSNowStandard->setChecked(true);
+    connect(radioSMSNowStandard, &QRadioButton::toggled, this, &winMain::radioSMSNowStandard_Action);
     radioSMSScheduleStandard = addRadio(RoundTimeStandard, "radioSMSScheduleStandard", {147, 406, 320, 20},
                                         literalCaption(Translations::winMainlblScheduleradioSMSSchedule()));
+    connect(radioSMSScheduleStandard, &QRadioButton::toggled, this, &winMain::radioSMSScheduleStandard_Action);
     lblDate = addCaption(RoundTimeStandard, "lblDate", {147, 438, 70, 20}, Anchor::Top,
                          Translations::winMainlblSchedulelblDate());
     lblDate->setEnabled(false);
-    txtDateStandard = addMaskedField(RoundTimeStandard, "txtDateStandard", {225, 438, 82, 22}, dateMask);
+    txtDateStandard = addMaskedField(RoundTimeStandard, "txtDateStandard", {225, 438, 82, 22}, SendTimeText::dateMask);
     txtDateStandard->setEnabled(false);
     lblTime = addCaption(RoundTimeStandard, "lblTime", {317, 438, 65, 20}, Anchor::Top,
                          Translations::winMainlblSchedulelblTime());
     lblTime->setEnabled(false);
-    txtTimeStandard = addMaskedField(RoundTimeStandard, "txtTimeStandard", {387, 438, 50, 22}, timeMask);
+    txtTimeStandard = addMaskedField(RoundTimeStandard, "txtTimeStandard", {387, 438, 50, 22}, SendTimeText::timeMask);
     txtTimeStandard->setEnabled(false);
     lblNotice = addNotice(RoundTimeStandard, "lblNotice");
 
@@ -208,6 +274,7 @@ void winMain::buildMassTab(QWidget* page)
     txtAreaReceiverMass = addTextArea(page, "txtAreaReceiverMass", {158, 50, 269, 110}, 0);
     HelpButtonMassSMS = add<HelpButton>(page, "HelpButtonMassSMS", {461, 51, 25, 25});
     HelpButtonMassSMS->setFocusPolicy(Qt::NoFocus);
+    connect(HelpButtonMassSMS, &HelpButton::Action, this, &winMain::HelpButtonMassSMS_Action);
 
     lblStandardGateway1 = addCaption(page, "lblStandardGateway1", {46, 173, 100, 20}, Anchor::Top,
                                      Translations::winMainlblStandardGateway());
@@ -227,17 +294,20 @@ void winMain::buildMassTab(QWidget* page)
     radioSMSNowMass =
         addRadio(RoundTimeMass, "radioSMSNowMass", {147, 374, 320, 20}, QStringLiteral("Massen-SMS sofort senden"));
     radioSMSNowMass->setChecked(true);
+    connect(radioSMSNowMass, &QRadioButton::toggled, this, &winMain::radioSMSNowMass_Action);
     radioSMSScheduleMass = addRadio(RoundTimeMass, "radioSMSScheduleMass", {147, 406, 320, 20},
                                     QStringLiteral("Massen-SMS zeitversetzt senden"));
+    connect(radioSMSScheduleMass, &QRadioButton::toggled, this, &winMain::radioSMSScheduleMass_Action);
     lblDate1 = addCaption(RoundTimeMass, "lblDate1", {147, 438, 70, 20}, Anchor::Top,
                           Translations::winMainlblSchedulelblDate());
     lblDate1->setEnabled(false);
     // Unlike the standard tab's, the mass date and time fields start enabled beside disabled labels.
-    txtDateMass = addMaskedField(RoundTimeMass, "txtDateMass", {225, 438, 82, 22}, dateMask);
+    txtDateMass = addMaskedField(RoundTimeMass, "txtDateMass", {225, 438, 82, 22}, SendTimeText::dateMask);
     lblTime1 = addCaption(RoundTimeMass, "lblTime1", {317, 438, 65, 20}, Anchor::Top,
                           Translations::winMainlblSchedulelblTime());
     lblTime1->setEnabled(false);
-    txtTimeMass = addMaskedField(RoundTimeMass, "txtTimeMass", {387, 438, 50, 22}, timeMask);
+    txtTimeMass = addMaskedField(RoundTimeMass, "txtTimeMass", {387, 438, 50, 22}, SendTimeText::timeMask);
+    connect(txtTimeMass, &MaskedField::keyDown, this, &winMain::txtTimeMass_KeyDown);
     lblNotice1 = addNotice(RoundTimeMass, "lblNotice1");
 
     lblStandardCredit1 = addCaption(page, "lblStandardCredit1", {46, 542, 100, 20}, Anchor::Bottom,
@@ -290,10 +360,11 @@ QRadioButton* winMain::addRadio(RoundRectangle* panel, const char* name, QRect d
     return radio;
 }
 
-QLineEdit* winMain::addMaskedField(RoundRectangle* panel, const char* name, QRect design, const QString& mask)
+MaskedField* winMain::addMaskedField(RoundRectangle* panel, const char* name, QRect design, const char* mask)
 {
-    auto* field = add<QLineEdit>(panel, name, design);
-    field->setInputMask(mask);
+    auto* field = new MaskedField(QLatin1String(mask), panel);
+    field->setObjectName(QLatin1String(name));
+    m_placements.push_back({field, design, Anchor::Top});
     return field;
 }
 
@@ -430,9 +501,15 @@ QString winMain::priceOf(const QString& route) const
     return properties != nullptr ? this->*properties->price : QString();
 }
 
+int winMain::chromeHeight() const
+{
+    const int bar = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    return bar + Toolbar11->sizeHint().height();
+}
+
 void winMain::Event_Open()
 {
-    setFixedSize(designWidth, openHeight);
+    setFixedSize(designWidth, openHeight + chromeHeight());
     m_heightTarget = openHeight;
     timerQuit->stop();
     setWindowTitle(titleFor(BuildSettings::StageCode, BuildSettings::MajorVersion, BuildSettings::MinorVersion,
@@ -466,9 +543,171 @@ void winMain::storeWindowPosition()
     static_cast<void>(WindowPosition::store(m_app.DBprefs(), pos()));
 }
 
+void winMain::Toolbar11_Action(QAction* item)
+{
+    switch (ToolbarMain::command(item->objectName())) {
+    case ToolbarMain::Command::Addressbook:
+        winAddressbook::instance(m_app).Show();
+        break;
+    case ToolbarMain::Command::Vorlage:
+        winVorlage::instance(m_app).Show();
+        break;
+    case ToolbarMain::Command::Sent:
+        winSent::instance(m_app).Show();
+        break;
+    case ToolbarMain::Command::Preferences:
+        showPreferences();
+        break;
+    case ToolbarMain::Command::Quit:
+        // The quit comes 300 ms later; until then the window goes on handling what arrives.
+        storeWindowPosition();
+        timerQuit->start();
+        break;
+    case ToolbarMain::Command::None:
+        break;
+    }
+}
+
 void winMain::timerQuit_Action()
 {
     m_app.quit(0);
+}
+
+void winMain::ReadAddressbook()
+{
+    ReceiverBox::setRows(*cmbReceiver, AddressbookReceivers::read(m_app.DBprefs()));
+}
+
+void winMain::cmbReceiver_Open()
+{
+    ReadAddressbook();
+}
+
+void winMain::cmbReceiver_Change()
+{
+    lblStatusStandard->clear();
+}
+
+void winMain::HelpButtonMassSMS_Action()
+{
+    m_app.platform().dialogs.message(massReceiverHelp());
+}
+
+void winMain::radioSMSNowStandard_Action()
+{
+    if (radioSMSNowStandard->isChecked())
+        enableAll({lblDate, lblTime, txtDateStandard, txtTimeStandard}, false);
+}
+
+void winMain::radioSMSScheduleStandard_Action()
+{
+    if (radioSMSScheduleStandard->isChecked())
+        enableAll({lblDate, lblTime, txtDateStandard, txtTimeStandard}, true);
+}
+
+void winMain::txtDateStandard_Open()
+{
+    txtDateStandard->setText(SendTimeText::dateText(m_app.platform().clock.now()));
+}
+
+void winMain::txtTimeStandard_Open()
+{
+    txtTimeStandard->setText(SendTimeText::timeText(m_app.platform().clock.now()));
+}
+
+void winMain::radioSMSScheduleMass_Action()
+{
+    if (radioSMSScheduleMass->isChecked())
+        enableAll({lblDate1, lblTime1, txtDateMass, txtTimeMass}, true);
+}
+
+void winMain::txtDateMass_Open()
+{
+    txtDateMass->setCueText(SendTimeText::dateText(m_app.platform().clock.now()));
+}
+
+// Every key renews the hint; the key itself goes on to the field.
+void winMain::txtTimeMass_KeyDown(const QString& /*key*/)
+{
+    txtTimeMass->setCueText(SendTimeText::massTimeCue(m_app.platform().clock.now()));
+}
+
+void winMain::radioSMSNowMass_Action()
+{
+    if (radioSMSNowMass->isChecked())
+        enableAll({lblDate1, lblTime1, txtDateMass, txtTimeMass}, false);
+}
+
+void winMain::showPreferences()
+{
+    winPreferencesPassword::guard(m_app, [this] { winPreferences::instance(m_app).Show(); });
+}
+
+bool winMain::AblageEinstellungen_Action()
+{
+    showPreferences();
+    return true;
+}
+
+bool winMain::HilfeÜberKvelta_Action()
+{
+    winAbout::instance(m_app).Show();
+    return true;
+}
+
+bool winMain::HilfeUpdate_Action()
+{
+    winUpdate::instance(m_app).ShowModal();
+    return true;
+}
+
+// Nothing further happens without a browser or a network; the command still counts as handled.
+bool winMain::HilfeHilfe_Action()
+{
+    m_app.platform().urlOpener.openUrl(ServicePages::helpDocument(m_app.serviceBaseUrl()));
+    return true;
+}
+
+bool winMain::HilfeKontostandaufladen_Action()
+{
+    m_app.platform().urlOpener.openUrl(ServicePages::topUp(m_app.serviceBaseUrl()));
+    return true;
+}
+
+// The assistant rewrites the settings, so it opens behind the administrator password like the preferences.
+bool winMain::HilfeAsisstent_Action()
+{
+    winPreferencesPassword::guard(m_app, [this] { winAssisistent::instance(m_app).Show(); });
+    return true;
+}
+
+bool winMain::AppkFileImportieren_Action()
+{
+    winImport::instance(m_app).Show();
+    return true;
+}
+
+bool winMain::AppkFileExportieren_Action()
+{
+    winExport::instance(m_app).Show();
+    return true;
+}
+
+bool winMain::AppkFileBackup_Action()
+{
+    return BackupCommands::backup(m_app);
+}
+
+// Asks for the administrator password itself where one is set.
+bool winMain::AppkFileBackupRestore_Action()
+{
+    return BackupCommands::restore(m_app);
+}
+
+bool winMain::HilfeFeedbackabgeben_Action()
+{
+    winReportBug::instance(m_app).Show();
+    return true;
 }
 
 void winMain::txtAreaMessageStandard_Open()
@@ -621,17 +860,19 @@ void winMain::resizeToPanels()
         return;
     m_heightTarget = target;
 
-    // A fixed size would hold the window; it is fixed again on the target when the last resize ends.
-    setMinimumHeight(openHeight);
-    setMaximumHeight(openHeight + panelHeight);
+    // The heights are those of the composers; the menu bar and the toolbar come on top of them. A fixed
+    // size would hold the window; it is fixed again on the target when the last resize ends.
+    const int chrome = chromeHeight();
+    setMinimumHeight(openHeight + chrome);
+    setMaximumHeight(openHeight + panelHeight + chrome);
     const QRect now = geometry();
-    auto task =
-        std::make_unique<AKCore::AKMoveTask>(*this, AKCore::CreateRect(now.top(), now.left(), target, now.width()),
-                                             resizeSeconds, resizeEasing, m_app.platform().clock);
-    task->OnCompleteAction = [window = QPointer<winMain>(this), target](AKCore::AKTask&) {
+    auto task = std::make_unique<AKCore::AKMoveTask>(
+        *this, AKCore::CreateRect(now.top(), now.left(), target + chrome, now.width()), resizeSeconds, resizeEasing,
+        m_app.platform().clock);
+    task->OnCompleteAction = [window = QPointer<winMain>(this), target, chrome](AKCore::AKTask&) {
         if (window.isNull() || window->m_heightTarget != target)
             return;
-        window->setFixedHeight(target);
+        window->setFixedHeight(target + chrome);
     };
     m_app.animationKit().Run(std::move(task));
 }

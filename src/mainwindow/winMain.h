@@ -14,15 +14,18 @@ class App;
 class GatewaySocket;
 struct GatewayPage;
 class HelpButton;
+class MaskedField;
+class MenuBar1;
+class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
 class RoundRectangle;
 class TextArea;
+class ToolbarMain;
 
 // The main window: the standard composer for one receiver and the mass composer for many, on two tabs.
 // One instance, made and shown on first use of instance(); closing it ends the program.
@@ -46,6 +49,12 @@ public:
     void GrowlRegister();
     void CounterStandard();
     void CounterMass();
+    // Replaces the receiver box's rows by one per contact; the typed text stays.
+    void ReadAddressbook();
+
+    // The height of the menu bar and the toolbar above the composers: the window is this much taller
+    // than its content, which is 427 high, or 597 while a send-time panel shows.
+    [[nodiscard]] int chromeHeight() const;
 
     // Replaces the rows of the table window by one with the window's top and left; the close and the
     // toolbar's quit both store it, and the next start opens the window there.
@@ -80,9 +89,9 @@ public:
     QRadioButton* radioSMSNowStandard = nullptr;
     QRadioButton* radioSMSScheduleStandard = nullptr;
     QLabel* lblDate = nullptr;
-    QLineEdit* txtDateStandard = nullptr;
+    MaskedField* txtDateStandard = nullptr;
     QLabel* lblTime = nullptr;
-    QLineEdit* txtTimeStandard = nullptr;
+    MaskedField* txtTimeStandard = nullptr;
     QLabel* lblGuthabenStandard = nullptr;
     QPushButton* btnSendStandard = nullptr;
     QLabel* lblStatusStandard = nullptr;
@@ -95,9 +104,9 @@ public:
     QRadioButton* radioSMSNowMass = nullptr;
     QRadioButton* radioSMSScheduleMass = nullptr;
     QLabel* lblDate1 = nullptr;
-    QLineEdit* txtDateMass = nullptr;
+    MaskedField* txtDateMass = nullptr;
     QLabel* lblTime1 = nullptr;
-    QLineEdit* txtTimeMass = nullptr;
+    MaskedField* txtTimeMass = nullptr;
     QLabel* lblGuthabenMass = nullptr;
     QPushButton* btnSendMass = nullptr;
     QLabel* lblStatusMass = nullptr;
@@ -155,7 +164,7 @@ private:
     RoundRectangle* addPanel(QWidget* page, const char* name);
     QLabel* addHeading(RoundRectangle* panel, const char* name);
     QRadioButton* addRadio(RoundRectangle* panel, const char* name, QRect design, const QString& caption);
-    QLineEdit* addMaskedField(RoundRectangle* panel, const char* name, QRect design, const QString& mask);
+    MaskedField* addMaskedField(RoundRectangle* panel, const char* name, QRect design, const char* mask);
     QLabel* addNotice(RoundRectangle* panel, const char* name);
     QPushButton* addSendButton(QWidget* page, const char* name);
     QLabel* addStatus(QWidget* page, const char* name);
@@ -175,11 +184,27 @@ private:
     void showSendTimePanel(RoundRectangle* panel, bool show);
     void resizeToPanels();
 
+    void buildToolbar();
+    void AddMenuHandlers();
+    // The preferences, behind the administrator password when one is set: the toolbar's and the menu's.
+    void showPreferences();
+
     void Event_Open();
     void Event_Close();
+    void Toolbar11_Action(QAction* item);
     void txtAreaMessageStandard_Open();
     void txtAreaMessageStandard_TextChange();
+    void cmbReceiver_Open();
+    void cmbReceiver_Change();
     void timerQuit_Action();
+    void radioSMSNowStandard_Action();
+    void radioSMSScheduleStandard_Action();
+    void txtDateStandard_Open();
+    void txtTimeStandard_Open();
+    void radioSMSScheduleMass_Action();
+    void txtDateMass_Open();
+    void txtTimeMass_KeyDown(const QString& key);
+    void radioSMSNowMass_Action();
     void txtAreaMessageMass_Open();
     void txtAreaMessageMass_TextChange();
     void popupGatewayStandard_Change();
@@ -200,6 +225,20 @@ private:
     [[nodiscard]] SmsSend endSend(QPushButton& button, std::optional<SmsSend>& open);
     void announceSuccess(QLabel& status, const QString& text);
     void rebuildRouteMenus();
+    void HelpButtonMassSMS_Action();
+
+    // The menu commands; each returns whether it handled the command.
+    bool AblageEinstellungen_Action();
+    bool HilfeÜberKvelta_Action();
+    bool HilfeUpdate_Action();
+    bool HilfeHilfe_Action();
+    bool HilfeKontostandaufladen_Action();
+    bool HilfeAsisstent_Action();
+    bool AppkFileImportieren_Action();
+    bool AppkFileExportieren_Action();
+    bool AppkFileBackup_Action();
+    bool AppkFileBackupRestore_Action();
+    bool HilfeFeedbackabgeben_Action();
 
     App& m_app;
     bool m_closing = false;
@@ -222,6 +261,8 @@ private:
     QLabel* lblStandardCredit1 = nullptr;
 
     QTimer* timerQuit = nullptr;
+    MenuBar1* m_menuBar = nullptr;
+    ToolbarMain* Toolbar11 = nullptr;
 
     // What each tab's open send carries, captured at the click; nothing while no send is open.
     std::optional<SmsSend> m_sendStandard;

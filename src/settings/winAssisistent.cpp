@@ -34,6 +34,13 @@ void winAssisistent::ShowModal()
     exec();
 }
 
+void winAssisistent::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 void winAssisistent::closeEvent(QCloseEvent* event)
 {
     Event_Close();

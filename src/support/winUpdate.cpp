@@ -2,6 +2,8 @@
 
 #include "core/App.h"
 
+#include <QEventLoop>
+
 QPointer<winUpdate> winUpdate::s_instance;
 
 winUpdate& winUpdate::instance(App& app)
@@ -31,4 +33,14 @@ void winUpdate::Show()
     show();
     raise();
     activateWindow();
+}
+
+void winUpdate::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    // The window is deleted when it closes; the loop ends with it.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    Show();
+    loop.exec();
 }

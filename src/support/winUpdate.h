@@ -17,6 +17,8 @@ public:
 
     // Shows the window, or brings it to the front when it is open already.
     void Show();
+    // Shows the window modally and returns once it has closed.
+    void ShowModal();
 
 private:
     explicit winUpdate(App& app);

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/GatewayType.h"
+#include "mainwindow/MaskedField.h"
 #include "mainwindow/RoundRectangle.h"
 #include "mainwindow/TextArea.h"
 #include "mainwindow/winMain.h"
@@ -476,13 +477,13 @@ TEST_F(ScheduledSend, Route10ShowsThePanelChecksTheTimeAndSendsIt)
 {
     start();
     winMain& w = window();
-    ASSERT_EQ(w.height(), 427);
+    ASSERT_EQ(w.centralWidget()->height(), 427);
 
     selectRoute(w.popupGatewayStandard, QStringLiteral("10"));
     EXPECT_EQ(w.GatewayStandard, QStringLiteral("10"));
     EXPECT_FALSE(w.RoundTimeStandard->isHidden());
     finishAnimations();
-    EXPECT_EQ(w.height(), 597);
+    EXPECT_EQ(w.centralWidget()->height(), 597);
 
     w.radioSMSScheduleStandard->click();
     w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
@@ -533,7 +534,7 @@ TEST_F(ScheduledSend, Route10ShowsThePanelChecksTheTimeAndSendsIt)
     EXPECT_EQ(w.GatewayStandard, QStringLiteral("1"));
     EXPECT_TRUE(w.RoundTimeStandard->isHidden());
     finishAnimations();
-    EXPECT_EQ(w.height(), 427);
+    EXPECT_EQ(w.centralWidget()->height(), 427);
 }
 
 TEST_F(ScheduledSend, TheWindowIs597WhileAnyPanelShowsAndEndsOnItsTarget)
@@ -544,7 +545,7 @@ TEST_F(ScheduledSend, TheWindowIs597WhileAnyPanelShowsAndEndsOnItsTarget)
     selectRoute(w.popupGatewayMass, QStringLiteral("11"));
     EXPECT_FALSE(w.RoundTimeMass->isHidden());
     finishAnimations();
-    EXPECT_EQ(w.height(), 597);
+    EXPECT_EQ(w.centralWidget()->height(), 597);
 
     // From one schedulable route to the other: no resize.
     selectRoute(w.popupGatewayStandard, QStringLiteral("11"));
@@ -558,9 +559,9 @@ TEST_F(ScheduledSend, TheWindowIs597WhileAnyPanelShowsAndEndsOnItsTarget)
     selectRoute(w.popupGatewayMass, QStringLiteral("10"));
     selectRoute(w.popupGatewayMass, QStringLiteral("20"));
     finishAnimations();
-    EXPECT_EQ(w.height(), 427);
-    EXPECT_EQ(w.minimumHeight(), 427);
-    EXPECT_EQ(w.maximumHeight(), 427);
+    EXPECT_EQ(w.centralWidget()->height(), 427);
+    EXPECT_EQ(w.minimumHeight(), 427 + w.chromeHeight());
+    EXPECT_EQ(w.maximumHeight(), 427 + w.chromeHeight());
     EXPECT_EQ(w.width(), 585);
 }
 

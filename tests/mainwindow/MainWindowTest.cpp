@@ -1,6 +1,7 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
+#include "mainwindow/MaskedField.h"
 #include "mainwindow/RoundRectangle.h"
 #include "mainwindow/TextArea.h"
 #include "mainwindow/winMain.h"
@@ -96,9 +97,9 @@ TEST_F(MainWindowControls, EveryControlHasItsKindPlaceAndCaption)
          "RoundTimeStandard",
          true},
         {"lblDate", "QLabel", {147, 438, 70, 20}, "Date", "RoundTimeStandard", false},
-        {"txtDateStandard", "QLineEdit", {225, 438, 82, 22}, "", "RoundTimeStandard", false},
+        {"txtDateStandard", "MaskedField", {225, 438, 82, 22}, "", "RoundTimeStandard", false},
         {"lblTime", "QLabel", {317, 438, 65, 20}, "Time", "RoundTimeStandard", false},
-        {"txtTimeStandard", "QLineEdit", {387, 438, 50, 22}, "", "RoundTimeStandard", false},
+        {"txtTimeStandard", "MaskedField", {387, 438, 50, 22}, "", "RoundTimeStandard", false},
         {"lblNotice", "QLabel", {118, 470, 349, 31}, notice, "RoundTimeStandard", true},
         {"lblStandardCredit", "QLabel", {46, 369, 100, 20}, "Credit:", "", true},
         {"lblGuthabenStandard", "QLabel", {152, 369, 88, 20}, "", "", true},
@@ -123,9 +124,9 @@ TEST_F(MainWindowControls, EveryControlHasItsKindPlaceAndCaption)
          "RoundTimeMass",
          true},
         {"lblDate1", "QLabel", {147, 438, 70, 20}, "Date", "RoundTimeMass", false},
-        {"txtDateMass", "QLineEdit", {225, 438, 82, 22}, "", "RoundTimeMass", true},
+        {"txtDateMass", "MaskedField", {225, 438, 82, 22}, "", "RoundTimeMass", true},
         {"lblTime1", "QLabel", {317, 438, 65, 20}, "Time", "RoundTimeMass", false},
-        {"txtTimeMass", "QLineEdit", {387, 438, 50, 22}, "", "RoundTimeMass", true},
+        {"txtTimeMass", "MaskedField", {387, 438, 50, 22}, "", "RoundTimeMass", true},
         {"lblNotice1", "QLabel", {118, 470, 349, 31}, notice, "RoundTimeMass", true},
         {"lblStandardCredit1", "QLabel", {46, 369, 100, 20}, "Credit:", "", true},
         {"lblGuthabenMass", "QLabel", {152, 369, 88, 20}, "", "", true},
@@ -263,14 +264,17 @@ TEST_F(MainWindowControls, ElevenSocketsAndTheQuitTimer)
 
 using MainWindowGeometry = MainWindowFixture;
 
+// The composers get 427; the menu bar and the toolbar stand above them.
 TEST_F(MainWindowGeometry, OpensAt585By427AndCannotBeResizedByTheUser)
 {
     winMain& w = window();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.size(), QSize(585, 427));
+    EXPECT_GT(w.chromeHeight(), 0);
+    const QSize size(585, 427 + w.chromeHeight());
+    EXPECT_EQ(w.size(), size);
     EXPECT_EQ(w.centralWidget()->size(), QSize(585, 427));
-    EXPECT_EQ(w.minimumSize(), QSize(585, 427));
-    EXPECT_EQ(w.maximumSize(), QSize(585, 427));
+    EXPECT_EQ(w.minimumSize(), size);
+    EXPECT_EQ(w.maximumSize(), size);
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -280,7 +284,8 @@ TEST_F(MainWindowGeometry, BottomControlsFollowTheHeight)
 {
     winMain& w = window();
     // The height the route menus give the window while a send-time panel shows.
-    w.setFixedSize(585, 597);
+    w.setFixedSize(585, 597 + w.chromeHeight());
+    ASSERT_EQ(w.centralWidget()->height(), 597);
     const auto top = [&w](const QWidget* control) { return control->mapTo(w.centralWidget(), QPoint(0, 0)).y(); };
     EXPECT_EQ(w.TabPanelMain->height(), 563);
     EXPECT_EQ(top(w.btnSendStandard), 539);

@@ -1,0 +1,79 @@
+#include "mainwindow/EditCommands.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+bool changes(EditCommand command)
+{
+    return command == EditCommand::Undo || command == EditCommand::Cut || command == EditCommand::Paste ||
+           command == EditCommand::Clear;
+}
+
+// Line edits and text areas share these operations without a common base class that has them; only
+// deleting the selection differs.
+template <typename Control, typename ClearSelection>
+bool runOn(EditCommand command, Control& control, ClearSelection clearSelection)
+{
+    if (control.isReadOnly() && changes(command))
+        return true;
+    switch (command) {
+    case EditCommand::Undo:
+        control.undo();
+        break;
+    case EditCommand::Cut:
+        control.cut();
+        break;
+    case EditCommand::Copy:
+        control.copy();
+        break;
+    case EditCommand::Paste:
+        control.paste();
+        break;
+    case EditCommand::Clear:
+        clearSelection(control);
+        break;
+    case EditCommand::SelectAll:
+        control.selectAll();
+        break;
+    }
+    return true;
+}
+
+bool runOnLineEdit(EditCommand command, QLineEdit& field)
+{
+    // del() would take the character after the cursor when nothing is selected.
+    return runOn(command, field, [](QLineEdit& f) {
+        if (f.hasSelectedText())
+            f.del();
+    });
+}
+
+template <typename Area> bool runOnTextArea(EditCommand command, Area& area)
+{
+    return runOn(command, area, [](Area& a) { a.textCursor().removeSelectedText(); });
+}
+
+} // namespace
+
+namespace EditCommands {
+
+bool run(EditCommand command, QWidget* target)
+{
+    if (target == nullptr)
+        return false;
+    if (auto* field = qobject_cast<QLineEdit*>(target))
+        return runOnLineEdit(command, *field);
+    if (auto* box = qobject_cast<QComboBox*>(target))
+        return box->lineEdit() != nullptr && runOnLineEdit(command, *box->lineEdit());
+    if (auto* area = qobject_cast<QPlainTextEdit*>(target))
+        return runOnTextArea(command, *area);
+    if (auto* area = qobject_cast<QTextEdit*>(target))
+        return runOnTextArea(command, *area);
+    return false;
+}
+
+} // namespace EditCommands
