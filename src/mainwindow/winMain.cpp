@@ -915,7 +915,8 @@ void winMain::btnSendMass_Action()
     // The send is fixed before the question: what the user confirms is what goes out.
     if (!m_app.platform().dialogs.askOkCancel(
             QStringLiteral("Möchten Sie wirklich die SMS an obenstehende Empfänger versenden? Ein Abbruch ist nach "
-                           "Bestätigung nicht mehr möglich.")))
+                           "Bestätigung nicht mehr möglich."),
+            QStringLiteral("Jetzt Senden?")))
         return;
     startSend(*HTTPSendSMSMass, *btnSendMass, m_sendMass, *prepared.sms);
 }

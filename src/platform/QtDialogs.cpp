@@ -8,10 +8,10 @@
 namespace {
 
 int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-           QMessageBox::StandardButton defaultButton)
+           QMessageBox::StandardButton defaultButton, const QString& title = QString())
 {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), LineEnds::toDisplay(text), buttons,
-                    QApplication::activeWindow());
+    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                    LineEnds::toDisplay(text), buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     return box.exec();
@@ -26,9 +26,9 @@ void QtDialogs::message(const QString& text)
     runBox(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtDialogs::askOkCancel(const QString& text)
+bool QtDialogs::askOkCancel(const QString& text, const QString& title)
 {
-    return runBox(QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+    return runBox(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, title) ==
            QMessageBox::Ok;
 }
 

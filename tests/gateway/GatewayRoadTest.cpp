@@ -601,6 +601,7 @@ TEST_F(MassSend, AsksFirstCancelSendsNothingOkSendsOneBulkRequest)
     m_test.dialogs.answer(false);
     QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
     EXPECT_EQ(m_test.dialogs.questions(), QStringList{question});
+    EXPECT_EQ(m_test.dialogs.questionTitles(), QStringList{QStringLiteral("Jetzt Senden?")});
     EXPECT_EQ(w.Receiver_Mass, QStringLiteral("0049111;0049222;0049333"));
     EXPECT_FALSE(w.HTTPSendSMSMass->isOpen());
     EXPECT_TRUE(w.btnSendMass->isEnabled());

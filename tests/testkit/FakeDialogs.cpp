@@ -12,14 +12,14 @@ void FakeDialogs::message(const QString& text)
     m_messages.append(text);
 }
 
-bool FakeDialogs::askOkCancel(const QString& text)
+bool FakeDialogs::askOkCancel(const QString& text, const QString& title)
 {
-    return nextAnswer(text);
+    return nextAnswer(text, title);
 }
 
 bool FakeDialogs::askYesNo(const QString& text)
 {
-    return nextAnswer(text);
+    return nextAnswer(text, QString());
 }
 
 void FakeDialogs::beep()
@@ -31,12 +31,14 @@ void FakeDialogs::clear()
 {
     m_messages.clear();
     m_questions.clear();
+    m_questionTitles.clear();
     m_beeps = 0;
 }
 
-bool FakeDialogs::nextAnswer(const QString& text)
+bool FakeDialogs::nextAnswer(const QString& text, const QString& title)
 {
     m_questions.append(text);
+    m_questionTitles.append(title);
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return false;

@@ -16,7 +16,7 @@ public:
     ~FakeDialogs() override;
 
     void message(const QString& text) override;
-    [[nodiscard]] bool askOkCancel(const QString& text) override;
+    [[nodiscard]] bool askOkCancel(const QString& text, const QString& title) override;
     [[nodiscard]] bool askYesNo(const QString& text) override;
     void beep() override;
 
@@ -25,15 +25,18 @@ public:
 
     [[nodiscard]] const QStringList& messages() const { return m_messages; }
     [[nodiscard]] const QStringList& questions() const { return m_questions; }
+    // The title of each question, "" where it has none.
+    [[nodiscard]] const QStringList& questionTitles() const { return m_questionTitles; }
     [[nodiscard]] int beeps() const { return m_beeps; }
     [[nodiscard]] QString lastMessage() const { return m_messages.isEmpty() ? QString() : m_messages.last(); }
     void clear();
 
 private:
-    [[nodiscard]] bool nextAnswer(const QString& text);
+    [[nodiscard]] bool nextAnswer(const QString& text, const QString& title);
 
     QStringList m_messages;
     QStringList m_questions;
+    QStringList m_questionTitles;
     std::deque<bool> m_answers;
     int m_beeps = 0;
 };
