@@ -1,9 +1,8 @@
 #include "mainwindow/MessageCounter.h"
 
+#include "gateway/GatewayType.h"
 #include "gateway/PriceText.h"
 #include "mainwindow/TextLength.h"
-
-#include <array>
 
 namespace MessageCounter {
 
@@ -14,24 +13,6 @@ constexpr int singlePart = 160;
 constexpr int concatenatedPart = 153;
 constexpr int maxParts = 7;
 constexpr int longest = concatenatedPart * maxParts;
-
-struct Route
-{
-    const char* code;
-    int standardLimit;
-    int massLimit; // 0: the mass tab does not offer the route
-};
-
-constexpr std::array<Route, 8> routes{{
-    {"1", longest, singlePart},
-    {"2", longest, singlePart},
-    {"3", singlePart, singlePart},
-    {"4", singlePart, singlePart},
-    {"10", longest, singlePart},
-    {"11", longest, singlePart},
-    {"20", longest, singlePart},
-    {"21", singlePart, 0},
-}};
 
 QString left(int characters)
 {
@@ -62,15 +43,13 @@ QString sevenParts(const QString& priceAnswer, qsizetype n)
 
 std::optional<int> limit(Tab tab, const QString& route)
 {
-    for (const Route& r : routes) {
-        if (route == QLatin1String(r.code)) {
-            const int characters = tab == Tab::Standard ? r.standardLimit : r.massLimit;
-            if (characters == 0)
-                return std::nullopt;
-            return characters;
-        }
-    }
-    return std::nullopt;
+    const GatewayType* type = GatewayType::byCode(route);
+    if (type == nullptr)
+        return std::nullopt;
+    const int characters = type->limit(tab == Tab::Standard ? GatewayType::Menu::Standard : GatewayType::Menu::Mass);
+    if (characters == 0)
+        return std::nullopt;
+    return characters;
 }
 
 std::optional<QString> label(Tab tab, const QString& route, const QString& priceAnswer, QStringView text)
