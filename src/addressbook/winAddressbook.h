@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The address book window. One instance, made on first use.
-class winAddressbook : public QWidget
+class winAddressbook : public QWidget, public OneWindow<winAddressbook>
 {
     Q_OBJECT
+    friend class OneWindow<winAddressbook>;
 
 public:
-    [[nodiscard]] static winAddressbook& instance(App& app);
-    [[nodiscard]] static winAddressbook* existing();
     ~winAddressbook() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winAddressbook(App& app);
 
     App& m_app;
-    static QPointer<winAddressbook> s_instance;
 };

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The export of a contact group to a text file. One instance, made on first use.
-class winExport : public QWidget
+class winExport : public QWidget, public OneWindow<winExport>
 {
     Q_OBJECT
+    friend class OneWindow<winExport>;
 
 public:
-    [[nodiscard]] static winExport& instance(App& app);
-    [[nodiscard]] static winExport* existing();
     ~winExport() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winExport(App& app);
 
     App& m_app;
-    static QPointer<winExport> s_instance;
 };

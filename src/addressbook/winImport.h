@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The CSV import window. One instance, made on first use.
-class winImport : public QWidget
+class winImport : public QWidget, public OneWindow<winImport>
 {
     Q_OBJECT
+    friend class OneWindow<winImport>;
 
 public:
-    [[nodiscard]] static winImport& instance(App& app);
-    [[nodiscard]] static winImport* existing();
     ~winImport() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winImport(App& app);
 
     App& m_app;
-    static QPointer<winImport> s_instance;
 };

@@ -4,20 +4,6 @@
 #include "core/Database.h"
 #include "core/Translations.h"
 
-QPointer<winMainPassword> winMainPassword::s_instance;
-
-winMainPassword& winMainPassword::instance(App& app)
-{
-    if (s_instance.isNull())
-        s_instance = new winMainPassword(app);
-    return *s_instance;
-}
-
-winMainPassword* winMainPassword::existing()
-{
-    return s_instance.data();
-}
-
 winMainPassword::winMainPassword(App& app)
     : PasswordPrompt(app, {QStringLiteral("winMainPassword"), Translations::winMainPasswordTitle(),
                            QStringLiteral("lblPasswordText"), Translations::winMainPasswordlblPasswordText(),

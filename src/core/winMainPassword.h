@@ -1,18 +1,16 @@
 #pragma once
 
+#include "core/OneWindow.h"
 #include "core/PasswordPrompt.h"
-
-#include <QPointer>
 
 // The start password prompt: asks for the user password before the rest of the start-up runs. The
 // right password runs it and closes the prompt; Cancel ends the program.
-class winMainPassword : public PasswordPrompt
+class winMainPassword : public PasswordPrompt, public OneWindow<winMainPassword>
 {
     Q_OBJECT
+    friend class OneWindow<winMainPassword>;
 
 public:
-    [[nodiscard]] static winMainPassword& instance(App& app);
-    [[nodiscard]] static winMainPassword* existing();
     ~winMainPassword() override;
 
 private:
@@ -21,6 +19,4 @@ private:
     [[nodiscard]] QString storedPassword() const override;
     void rightPasswordEntered() override;
     void promptCancelled() override;
-
-    static QPointer<winMainPassword> s_instance;
 };

@@ -85,20 +85,13 @@ void enableAll(std::initializer_list<QWidget*> controls, bool enabled)
 
 } // namespace
 
-QPointer<winMain> winMain::s_instance;
-
 winMain& winMain::instance(App& app)
 {
-    if (s_instance.isNull()) {
-        s_instance = new winMain(app);
-        s_instance->show();
-    }
-    return *s_instance;
-}
-
-winMain* winMain::existing()
-{
-    return s_instance.data();
+    const bool made = existing() == nullptr;
+    winMain& window = OneWindow<winMain>::instance(app);
+    if (made)
+        window.show();
+    return window;
 }
 
 QString winMain::titleFor(int stageCode, int major, int minor, int bug, int nonRelease)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OneWindow.h"
 #include "gateway/GatewayRequests.h"
 
 #include <QMainWindow>
@@ -29,14 +30,14 @@ class ToolbarMain;
 
 // The main window: the standard composer for one receiver and the mass composer for many, on two tabs.
 // One instance, made and shown on first use of instance(); closing it ends the program.
-class winMain : public QMainWindow
+class winMain : public QMainWindow, public OneWindow<winMain>
 {
     Q_OBJECT
+    friend class OneWindow<winMain>;
 
 public:
+    // Unlike other windows this one is also shown when it is made.
     [[nodiscard]] static winMain& instance(App& app);
-    // The open window, or nullptr.
-    [[nodiscard]] static winMain* existing();
     ~winMain() override;
 
     // "Kvelta"; a beta build (stage 2) adds its version and non-release number.
@@ -269,6 +270,4 @@ private:
     std::optional<SmsSend> m_sendMass;
     // The height the window has or is animating to.
     int m_heightTarget = 0;
-
-    static QPointer<winMain> s_instance;
 };

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The log of sent messages. One instance, made on first use.
-class winSent : public QWidget
+class winSent : public QWidget, public OneWindow<winSent>
 {
     Q_OBJECT
+    friend class OneWindow<winSent>;
 
 public:
-    [[nodiscard]] static winSent& instance(App& app);
-    [[nodiscard]] static winSent* existing();
     ~winSent() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winSent(App& app);
 
     App& m_app;
-    static QPointer<winSent> s_instance;
 };

@@ -3,20 +3,6 @@
 #include "core/App.h"
 #include "core/Translations.h"
 
-QPointer<winTemplatePassword> winTemplatePassword::s_instance;
-
-winTemplatePassword& winTemplatePassword::instance(App& app)
-{
-    if (s_instance.isNull())
-        s_instance = new winTemplatePassword(app);
-    return *s_instance;
-}
-
-winTemplatePassword* winTemplatePassword::existing()
-{
-    return s_instance.data();
-}
-
 winTemplatePassword::winTemplatePassword(App& app)
     : PasswordPrompt(app, {QStringLiteral("winTemplatePassword"), Translations::winTemplatePasswordTitle(),
                            QStringLiteral("lblTemplateText"), Translations::winTemplatePasswordlblTemplateText(),

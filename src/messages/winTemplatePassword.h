@@ -1,19 +1,17 @@
 #pragma once
 
+#include "core/OneWindow.h"
 #include "core/PasswordPrompt.h"
-
-#include <QPointer>
 
 // Asks for the administrator password before the message templates may be changed. The templates
 // window listens: editAllowed() after the right password (the prompt has closed by then),
 // editRefused() on Cancel (before the prompt closes).
-class winTemplatePassword : public PasswordPrompt
+class winTemplatePassword : public PasswordPrompt, public OneWindow<winTemplatePassword>
 {
     Q_OBJECT
+    friend class OneWindow<winTemplatePassword>;
 
 public:
-    [[nodiscard]] static winTemplatePassword& instance(App& app);
-    [[nodiscard]] static winTemplatePassword* existing();
     ~winTemplatePassword() override;
 
 signals:
@@ -26,6 +24,4 @@ private:
     [[nodiscard]] QString storedPassword() const override;
     void rightPasswordEntered() override;
     void promptCancelled() override;
-
-    static QPointer<winTemplatePassword> s_instance;
 };

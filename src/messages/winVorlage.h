@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The message templates window. One instance, made on first use.
-class winVorlage : public QWidget
+class winVorlage : public QWidget, public OneWindow<winVorlage>
 {
     Q_OBJECT
+    friend class OneWindow<winVorlage>;
 
 public:
-    [[nodiscard]] static winVorlage& instance(App& app);
-    [[nodiscard]] static winVorlage* existing();
     ~winVorlage() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winVorlage(App& app);
 
     App& m_app;
-    static QPointer<winVorlage> s_instance;
 };

@@ -5,20 +5,6 @@
 
 #include <QCloseEvent>
 
-QPointer<winAssisistent> winAssisistent::s_instance;
-
-winAssisistent& winAssisistent::instance(App& app)
-{
-    if (s_instance.isNull())
-        s_instance = new winAssisistent(app);
-    return *s_instance;
-}
-
-winAssisistent* winAssisistent::existing()
-{
-    return s_instance.data();
-}
-
 winAssisistent::winAssisistent(App& app) : m_app(app)
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "core/OneWindow.h"
+
 #include <QDialog>
-#include <QPointer>
 
 class App;
 
 // The setup assistant: one instance, made on first use.
-class winAssisistent : public QDialog
+class winAssisistent : public QDialog, public OneWindow<winAssisistent>
 {
     Q_OBJECT
+    friend class OneWindow<winAssisistent>;
 
 public:
-    [[nodiscard]] static winAssisistent& instance(App& app);
-    [[nodiscard]] static winAssisistent* existing();
     ~winAssisistent() override;
 
     // Shows the assistant modally and returns once it has closed.
@@ -30,5 +30,4 @@ private:
 
     App& m_app;
     bool m_closed = false;
-    static QPointer<winAssisistent> s_instance;
 };

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The preferences window. One instance, made on first use.
-class winPreferences : public QWidget
+class winPreferences : public QWidget, public OneWindow<winPreferences>
 {
     Q_OBJECT
+    friend class OneWindow<winPreferences>;
 
 public:
-    [[nodiscard]] static winPreferences& instance(App& app);
-    [[nodiscard]] static winPreferences* existing();
     ~winPreferences() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winPreferences(App& app);
 
     App& m_app;
-    static QPointer<winPreferences> s_instance;
 };

@@ -4,20 +4,6 @@
 #include "core/Translations.h"
 #include "settings/winPreferences.h"
 
-QPointer<winPreferencesPassword> winPreferencesPassword::s_instance;
-
-winPreferencesPassword& winPreferencesPassword::instance(App& app)
-{
-    if (s_instance.isNull())
-        s_instance = new winPreferencesPassword(app);
-    return *s_instance;
-}
-
-winPreferencesPassword* winPreferencesPassword::existing()
-{
-    return s_instance.data();
-}
-
 void winPreferencesPassword::guard(App& app, std::function<void()> action)
 {
     if (app.AdminPassword.isEmpty()) {

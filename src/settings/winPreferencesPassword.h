@@ -1,20 +1,18 @@
 #pragma once
 
+#include "core/OneWindow.h"
 #include "core/PasswordPrompt.h"
-
-#include <QPointer>
 
 #include <functional>
 
 // Asks for the administrator password before something that rewrites the settings: the preferences
 // window by default, a restore or the setup assistant when they ask for it.
-class winPreferencesPassword : public PasswordPrompt
+class winPreferencesPassword : public PasswordPrompt, public OneWindow<winPreferencesPassword>
 {
     Q_OBJECT
+    friend class OneWindow<winPreferencesPassword>;
 
 public:
-    [[nodiscard]] static winPreferencesPassword& instance(App& app);
-    [[nodiscard]] static winPreferencesPassword* existing();
     ~winPreferencesPassword() override;
 
     // Runs the action at once when no administrator password is set; otherwise shows the prompt,
@@ -32,5 +30,4 @@ private:
     void promptCancelled() override;
 
     std::function<void()> m_onRightPassword;
-    static QPointer<winPreferencesPassword> s_instance;
 };

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The about window. One instance, made on first use.
-class winAbout : public QWidget
+class winAbout : public QWidget, public OneWindow<winAbout>
 {
     Q_OBJECT
+    friend class OneWindow<winAbout>;
 
 public:
-    [[nodiscard]] static winAbout& instance(App& app);
-    [[nodiscard]] static winAbout* existing();
     ~winAbout() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winAbout(App& app);
 
     App& m_app;
-    static QPointer<winAbout> s_instance;
 };

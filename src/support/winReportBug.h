@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The bug report window. One instance, made on first use.
-class winReportBug : public QWidget
+class winReportBug : public QWidget, public OneWindow<winReportBug>
 {
     Q_OBJECT
+    friend class OneWindow<winReportBug>;
 
 public:
-    [[nodiscard]] static winReportBug& instance(App& app);
-    [[nodiscard]] static winReportBug* existing();
     ~winReportBug() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -22,5 +22,4 @@ private:
     explicit winReportBug(App& app);
 
     App& m_app;
-    static QPointer<winReportBug> s_instance;
 };

@@ -4,20 +4,6 @@
 
 #include <QEventLoop>
 
-QPointer<winUpdate> winUpdate::s_instance;
-
-winUpdate& winUpdate::instance(App& app)
-{
-    if (s_instance.isNull())
-        s_instance = new winUpdate(app);
-    return *s_instance;
-}
-
-winUpdate* winUpdate::existing()
-{
-    return s_instance.data();
-}
-
 winUpdate::winUpdate(App& app) : QWidget(nullptr, Qt::Window), m_app(app)
 {
     setAttribute(Qt::WA_DeleteOnClose);

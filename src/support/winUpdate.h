@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QPointer>
+#include "core/OneWindow.h"
+
 #include <QWidget>
 
 class App;
 
 // The update window. One instance, made on first use.
-class winUpdate : public QWidget
+class winUpdate : public QWidget, public OneWindow<winUpdate>
 {
     Q_OBJECT
+    friend class OneWindow<winUpdate>;
 
 public:
-    [[nodiscard]] static winUpdate& instance(App& app);
-    [[nodiscard]] static winUpdate* existing();
     ~winUpdate() override;
 
     // Shows the window, or brings it to the front when it is open already.
@@ -24,5 +24,4 @@ private:
     explicit winUpdate(App& app);
 
     App& m_app;
-    static QPointer<winUpdate> s_instance;
 };
