@@ -8,8 +8,7 @@ class App;
 // window until it closes; the window deletes itself on close (WA_DeleteOnClose), so anything that may
 // outlive it holds a QPointer. The window's constructor takes the App and may stay private when the
 // window befriends this class.
-template <class Window>
-class OneWindow
+template <class Window> class OneWindow
 {
 public:
     [[nodiscard]] static Window& instance(App& app)
