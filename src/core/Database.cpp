@@ -192,8 +192,8 @@ QString Database::quoteIdentifier(const QString& name)
 
 bool Database::fail(int code)
 {
-    const QString message = m_db != nullptr ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                            : QString::fromUtf8(sqlite3_errstr(code));
+    const QString message =
+        m_db != nullptr ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
     return fail(code, message);
 }
 

@@ -10,14 +10,17 @@
 
 namespace {
 
-const QString createGroups = QStringLiteral("create table groups (id integer PRIMARY KEY AUTOINCREMENT, group_name varchar)");
+const QString createGroups =
+    QStringLiteral("create table groups (id integer PRIMARY KEY AUTOINCREMENT, group_name varchar)");
 const QString insertGroup = QStringLiteral("INSERT INTO groups (group_name) VALUES (?)");
-const QString createDrafts = QStringLiteral("create table drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar)");
+const QString createDrafts =
+    QStringLiteral("create table drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar)");
 
 bool isRerunError(const Database& db)
 {
     const QString message = db.lastErrorMessage();
-    return message.contains(QLatin1String("duplicate column name")) || message.contains(QLatin1String("already exists"));
+    return message.contains(QLatin1String("duplicate column name")) ||
+           message.contains(QLatin1String("already exists"));
 }
 
 // Runs statements inside an open transaction; only the failures of a re-run step are passed over.
@@ -42,8 +45,8 @@ bool runStepStatements(Database& db, DatabaseSchema::Step step, const QString& a
 {
     switch (step) {
     case DatabaseSchema::Step::From100to110:
-        return runTolerant(db, addColumns(QStringLiteral("settings"), {QStringLiteral("user_password"),
-                                                                      QStringLiteral("admin_password")}) +
+        return runTolerant(db, addColumns(QStringLiteral("settings"),
+                                          {QStringLiteral("user_password"), QStringLiteral("admin_password")}) +
                                    addColumns(QStringLiteral("addressbook"),
                                               {QStringLiteral("first_name"), QStringLiteral("company")}));
     case DatabaseSchema::Step::From110to120:
@@ -57,9 +60,9 @@ bool runStepStatements(Database& db, DatabaseSchema::Step step, const QString& a
                                 QStringLiteral("use_gateway20"), QStringLiteral("use_gateway21"),
                                 QStringLiteral("drafts_admin"), QStringLiteral("disable_text")}));
     case DatabaseSchema::Step::From120to200: {
-        if (!runTolerant(db, addColumns(QStringLiteral("settings"), {QStringLiteral("use_gateway10"),
-                                                                    QStringLiteral("use_gateway11"),
-                                                                    QStringLiteral("use_growl")})))
+        if (!runTolerant(db, addColumns(QStringLiteral("settings"),
+                                        {QStringLiteral("use_gateway10"), QStringLiteral("use_gateway11"),
+                                         QStringLiteral("use_growl")})))
             return false;
         // Group 1 is added only together with its table: a step run again must not add a second one.
         if (db.execute(createGroups)) {
@@ -68,10 +71,11 @@ bool runStepStatements(Database& db, DatabaseSchema::Step step, const QString& a
         } else if (!isRerunError(db)) {
             return false;
         }
-        return runTolerant(db, QStringList{QStringLiteral("ALTER TABLE addressbook ADD group_id varchar"),
-                                           QStringLiteral("UPDATE addressbook SET group_id = '1' WHERE group_id IS NULL")} +
-                                   addColumns(QStringLiteral("sent"), {QStringLiteral("status"), QStringLiteral("status_id"),
-                                                                       QStringLiteral("status_time")}));
+        return runTolerant(
+            db, QStringList{QStringLiteral("ALTER TABLE addressbook ADD group_id varchar"),
+                            QStringLiteral("UPDATE addressbook SET group_id = '1' WHERE group_id IS NULL")} +
+                    addColumns(QStringLiteral("sent"),
+                               {QStringLiteral("status"), QStringLiteral("status_id"), QStringLiteral("status_time")}));
     }
     }
     return false;

@@ -12,7 +12,12 @@ class Database;
 class DatabaseSchema
 {
 public:
-    enum class Step { From100to110, From110to120, From120to200 };
+    enum class Step
+    {
+        From100to110,
+        From110to120,
+        From120to200
+    };
 
     // Creates every table with its first rows in a new, empty database.
     [[nodiscard]] static bool create(Database& db, const QString& allContactsName, const QString& version);
@@ -28,6 +33,5 @@ public:
     // Runs one step and records the current version in the file. Statements that meet a table or
     // column already there are passed over, so that a step can run again; any other failure rolls the
     // whole step back.
-    [[nodiscard]] static bool runStep(Database& db, Step step, const QString& allContactsName,
-                                      const QString& version);
+    [[nodiscard]] static bool runStep(Database& db, Step step, const QString& allContactsName, const QString& version);
 };

@@ -57,7 +57,8 @@ QString plain(double value)
         return QString::number(static_cast<qint64>(value));
     // 'g' with seven significant digits drops trailing zeros; exponents are avoided for the
     // magnitudes a price or a credit can take.
-    QString text = QString::number(value, 'f', std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(value))))));
+    QString text =
+        QString::number(value, 'f', std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(value))))));
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

@@ -32,10 +32,9 @@ bool SettingsRow::replace(Database& db, const Values& values)
         marks.append(QStringLiteral("?"));
         bound.append(value);
     }
-    const QString insert = names.isEmpty()
-                               ? QStringLiteral("INSERT INTO settings DEFAULT VALUES")
-                               : QStringLiteral("INSERT INTO settings (%1) VALUES (%2)")
-                                     .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString insert = names.isEmpty() ? QStringLiteral("INSERT INTO settings DEFAULT VALUES")
+                                           : QStringLiteral("INSERT INTO settings (%1) VALUES (%2)")
+                                                 .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (!db.begin())
         return false;
     if (!db.execute(QStringLiteral("DELETE FROM settings")) || !db.execute(insert, bound) || !db.commit()) {

@@ -12,7 +12,12 @@ struct sqlite3_stmt;
 class Statement
 {
 public:
-    enum class Step { Row, Done, Error };
+    enum class Step
+    {
+        Row,
+        Done,
+        Error
+    };
 
     Statement(sqlite3* db, const QString& sql);
     ~Statement();

@@ -70,7 +70,9 @@ QString winMainlblSchedulelblTime()
 
 QString winMainlblSchedulelblNotice()
 {
-    return localizedText("Translations.winMainlblSchedulelblNotice", QStringLiteral("Hinweis: Terminierte SMS können nach dem Klicken auf \"Senden\" nicht mehr gelöscht oder storniert werden!"));
+    return localizedText("Translations.winMainlblSchedulelblNotice",
+                         QStringLiteral("Hinweis: Terminierte SMS können nach dem Klicken auf \"Senden\" nicht mehr "
+                                        "gelöscht oder storniert werden!"));
 }
 
 QString ToolbarMainAddressbook()
@@ -120,12 +122,14 @@ QString winMainHTTPGetPriceGateway4()
 
 QString winMainHTTPGetPriceGateway10()
 {
-    return localizedText("Translations.winMainHTTPGetPriceGateway10", QStringLiteral("10 - High Quality DE mit Absender - "));
+    return localizedText("Translations.winMainHTTPGetPriceGateway10",
+                         QStringLiteral("10 - High Quality DE mit Absender - "));
 }
 
 QString winMainHTTPGetPriceGateway11()
 {
-    return localizedText("Translations.winMainHTTPGetPriceGateway11", QStringLiteral("11 - High Quality Int. mit Absender - "));
+    return localizedText("Translations.winMainHTTPGetPriceGateway11",
+                         QStringLiteral("11 - High Quality Int. mit Absender - "));
 }
 
 QString winMainHTTPGetPriceGateway20()
@@ -150,12 +154,14 @@ QString winMainSendSMS8Digits()
 
 QString winMainHTTPSendSMSStatus100()
 {
-    return localizedText("Translations.winMainHTTPSendSMSStatus100", QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    return localizedText("Translations.winMainHTTPSendSMSStatus100",
+                         QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
 }
 
 QString winMainHTTPSendSMSStatus110()
 {
-    return localizedText("Translations.winMainHTTPSendSMSStatus110", QStringLiteral("falscher Benutzer-Key oder User gesperrt"));
+    return localizedText("Translations.winMainHTTPSendSMSStatus110",
+                         QStringLiteral("falscher Benutzer-Key oder User gesperrt"));
 }
 
 QString winMainHTTPSendSMSStatus120()
@@ -165,7 +171,8 @@ QString winMainHTTPSendSMSStatus120()
 
 QString winMainHTTPSendSMSStatus130()
 {
-    return localizedText("Translations.winMainHTTPSendSMSStatus130", QStringLiteral("Falsche Datenübergabe (z. B. Absender fehlt)"));
+    return localizedText("Translations.winMainHTTPSendSMSStatus130",
+                         QStringLiteral("Falsche Datenübergabe (z. B. Absender fehlt)"));
 }
 
 QString winMainHTTPSendSMSStatus131()
@@ -190,22 +197,31 @@ QString winMainHTTPSendSMSStatus140()
 
 QString winMainHTTPSendSMSStatus150()
 {
-    return localizedText("Translations.winMainHTTPSendSMSStatus150", QStringLiteral("Es wurde versucht eine internationale Nummer an ein DE Gateway zu senden.\r\rAchten Sie darauf, dass bei den Typen 1,3,10,20 ausschließlich Rufnummern im Format 0049XXXXXX akzeptiert werden."));
+    return localizedText(
+        "Translations.winMainHTTPSendSMSStatus150",
+        QStringLiteral(
+            "Es wurde versucht eine internationale Nummer an ein DE Gateway zu senden.\r\rAchten Sie darauf, dass bei "
+            "den Typen 1,3,10,20 ausschließlich Rufnummern im Format 0049XXXXXX akzeptiert werden."));
 }
 
 QString winMainHTTPSendSMSStatus170()
 {
-    return localizedText("Translations.winMainHTTPSendSMSStatus170", QStringLiteral("Datum bei Bulkversand Typ 10,11 fehlt"));
+    return localizedText("Translations.winMainHTTPSendSMSStatus170",
+                         QStringLiteral("Datum bei Bulkversand Typ 10,11 fehlt"));
 }
 
 QString winMainHTTPSendSMSStatus171()
 {
-    return localizedText("Translations.winMainHTTPSendSMSStatus171", QStringLiteral("Eine SMS mit Terminversand darf nicht in die Vergangenheit terminiert werden - Bitte verwenden Sie ein Datum/ Zeit in der Zukunft oder wählen Sie \"sofort senden\""));
+    return localizedText(
+        "Translations.winMainHTTPSendSMSStatus171",
+        QStringLiteral("Eine SMS mit Terminversand darf nicht in die Vergangenheit terminiert werden - Bitte verwenden "
+                       "Sie ein Datum/ Zeit in der Zukunft oder wählen Sie \"sofort senden\""));
 }
 
 QString winMainHTTPSendSMSStatus404()
 {
-    return localizedText("Translations.winMainHTTPSendSMSStatus404", QStringLiteral("Fehler! Bitte dringend an den Support wenden."));
+    return localizedText("Translations.winMainHTTPSendSMSStatus404",
+                         QStringLiteral("Fehler! Bitte dringend an den Support wenden."));
 }
 
 QString btnOK()
@@ -250,7 +266,10 @@ QString winMainPasswordTitle()
 
 QString winMainPasswordlblPasswordText()
 {
-    return localizedText("Translations.winMainPasswordlblPasswordText", QStringLiteral("Zum Starten des Programms ist das Benutzerpasswort erforderlich. Bitte geben Sie das Passwort ein."));
+    return localizedText(
+        "Translations.winMainPasswordlblPasswordText",
+        QStringLiteral(
+            "Zum Starten des Programms ist das Benutzerpasswort erforderlich. Bitte geben Sie das Passwort ein."));
 }
 
 QString winMainPasswordlblPassword()
@@ -265,7 +284,10 @@ QString winTemplatePasswordTitle()
 
 QString winTemplatePasswordlblTemplateText()
 {
-    return localizedText("Translations.winTemplatePasswordlblTemplateText", QStringLiteral("Zum Ändern der Vorlagen ist das Administratorpasswort erforderlich. Bitte geben Sie das Passwort ein."));
+    return localizedText(
+        "Translations.winTemplatePasswordlblTemplateText",
+        QStringLiteral(
+            "Zum Ändern der Vorlagen ist das Administratorpasswort erforderlich. Bitte geben Sie das Passwort ein."));
 }
 
 QString winTemplatePasswordlblTemplate()
@@ -280,7 +302,9 @@ QString winPreferencesPasswordTitle()
 
 QString winPreferencesPasswordlblPassword1()
 {
-    return localizedText("Translations.winPreferencesPasswordlblPassword1", QStringLiteral("Zum Ändern der Einstellungen ist das Administratorpasswort erforderlich. Bitte geben Sie das Passwort ein."));
+    return localizedText("Translations.winPreferencesPasswordlblPassword1",
+                         QStringLiteral("Zum Ändern der Einstellungen ist das Administratorpasswort erforderlich. "
+                                        "Bitte geben Sie das Passwort ein."));
 }
 
 QString winPreferencesPasswordlblPassword2()
@@ -315,7 +339,8 @@ QString winSentTitle()
 
 QString winSentListbox()
 {
-    return localizedText("Translations.winSentListbox", QStringLiteral("ID\tUhrzeit\tDatum\tGateway\tEmpfänger\tNachricht"));
+    return localizedText("Translations.winSentListbox",
+                         QStringLiteral("ID\tUhrzeit\tDatum\tGateway\tEmpfänger\tNachricht"));
 }
 
 QString winPreferencesTitle()
@@ -380,12 +405,14 @@ QString winPreferencesGenerallblSender()
 
 QString winPreferencesProgramGroupProgramSettings()
 {
-    return localizedText("Translations.winPreferencesProgramGroupProgramSettings", QStringLiteral("Programmeinstellungen"));
+    return localizedText("Translations.winPreferencesProgramGroupProgramSettings",
+                         QStringLiteral("Programmeinstellungen"));
 }
 
 QString winPreferencesProgramchkUpdates()
 {
-    return localizedText("Translations.winPreferencesProgramchkUpdates", QStringLiteral("Automatisch auf Updates prüfen"));
+    return localizedText("Translations.winPreferencesProgramchkUpdates",
+                         QStringLiteral("Automatisch auf Updates prüfen"));
 }
 
 QString winPreferencesGatewaysGroupBoxGateways()
@@ -400,7 +427,13 @@ QString winPreferencesGatewayslblStandardSMS()
 
 QString winPreferencesGatewayslistBoxStandardSMS()
 {
-    return localizedText("Translations.winPreferencesGatewayslistBoxStandardSMS", QStringLiteral("Gateway\tAbsender\tVersand\tZeichen\tMassen- & Gruppenversand\tVersandbericht\tKosten/SMS\rGateway 1\tja\tDE\t1071\tja\tja\tbitte AppKey eingeben\rGateway 2\tja\tIntern.\t1071\tja\tja\tbitte AppKey eingeben\rGateway 3\tnein\tDE\t160\tja\tnein\tbitte AppKey eingeben\rGateway 4\tnein\tIntern.\t160\tja\tnein\tbitte AppKey eingeben"));
+    return localizedText(
+        "Translations.winPreferencesGatewayslistBoxStandardSMS",
+        QStringLiteral(
+            "Gateway\tAbsender\tVersand\tZeichen\tMassen- & Gruppenversand\tVersandbericht\tKosten/SMS\rGateway "
+            "1\tja\tDE\t1071\tja\tja\tbitte AppKey eingeben\rGateway 2\tja\tIntern.\t1071\tja\tja\tbitte AppKey "
+            "eingeben\rGateway 3\tnein\tDE\t160\tja\tnein\tbitte AppKey eingeben\rGateway "
+            "4\tnein\tIntern.\t160\tja\tnein\tbitte AppKey eingeben"));
 }
 
 QString winPreferencesGatewayslblSmartSMS()
@@ -410,12 +443,18 @@ QString winPreferencesGatewayslblSmartSMS()
 
 QString winPreferencesGatewayslblSmartSMSText()
 {
-    return localizedText("Translations.winPreferencesGatewayslblSmartSMSText", QStringLiteral("Bei dieser sehr günstigen Route kann es teilweise zu Verzögerungen in der Zustellung kommen"));
+    return localizedText(
+        "Translations.winPreferencesGatewayslblSmartSMSText",
+        QStringLiteral("Bei dieser sehr günstigen Route kann es teilweise zu Verzögerungen in der Zustellung kommen"));
 }
 
 QString winPreferencesGatewayslistBoxSmartSMS()
 {
-    return localizedText("Translations.winPreferencesGatewayslistBoxSmartSMS", QStringLiteral("Gateway\tAbsender\tVersand\tZeichen\tMassen- & Gruppenversand\tVersandbericht\tKosten/SMS\rGateway 20\tja\tDE\t160\tnein\tnein\tbitte AppKey eingeben\rGateway 21\tja\tIntern.\t160\tnein\tnein\tbitte AppKey eingeben"));
+    return localizedText(
+        "Translations.winPreferencesGatewayslistBoxSmartSMS",
+        QStringLiteral("Gateway\tAbsender\tVersand\tZeichen\tMassen- & "
+                       "Gruppenversand\tVersandbericht\tKosten/SMS\rGateway 20\tja\tDE\t160\tnein\tnein\tbitte AppKey "
+                       "eingeben\rGateway 21\tja\tIntern.\t160\tnein\tnein\tbitte AppKey eingeben"));
 }
 
 QString winPreferencesGatewayslblHighQualitySMS()
@@ -425,12 +464,18 @@ QString winPreferencesGatewayslblHighQualitySMS()
 
 QString winPreferencesGatewayslblHighQualitySMSText()
 {
-    return localizedText("Translations.winPreferencesGatewayslblHighQualitySMSText", QStringLiteral("Bei dieser Route handelt es sich um ein Gateway für höchste Ansprüche. Es ist besonders schnell und zuverlässig in der Zustellung."));
+    return localizedText("Translations.winPreferencesGatewayslblHighQualitySMSText",
+                         QStringLiteral("Bei dieser Route handelt es sich um ein Gateway für höchste Ansprüche. Es ist "
+                                        "besonders schnell und zuverlässig in der Zustellung."));
 }
 
 QString winPreferencesGatewayslistBoxHighQualitySMS()
 {
-    return localizedText("Translations.winPreferencesGatewayslistBoxHighQualitySMS", QStringLiteral("Gateway\tAbsender\tVersand\tZeichen\tMassen- & Gruppenversand\tVersandbericht\tKosten/SMS\rGateway 10\tja\tDE\t1071\tja\tja\tbitte AppKey eingeben\rGateway 11\tja\tIntern.\t1071\tja\tja\tbitte AppKey eingeben"));
+    return localizedText(
+        "Translations.winPreferencesGatewayslistBoxHighQualitySMS",
+        QStringLiteral("Gateway\tAbsender\tVersand\tZeichen\tMassen- & "
+                       "Gruppenversand\tVersandbericht\tKosten/SMS\rGateway 10\tja\tDE\t1071\tja\tja\tbitte AppKey "
+                       "eingeben\rGateway 11\tja\tIntern.\t1071\tja\tja\tbitte AppKey eingeben"));
 }
 
 QString winAssistent0Welcome()
@@ -440,12 +485,18 @@ QString winAssistent0Welcome()
 
 QString winAssistent0Steps1()
 {
-    return localizedText("Translations.winAssistent0Steps1", QStringLiteral("Die folgenden Schritte sollen Ihnen helfen, dass Sie das Programm schnell und einfach einrichten und benutzen können."));
+    return localizedText("Translations.winAssistent0Steps1",
+                         QStringLiteral("Die folgenden Schritte sollen Ihnen helfen, dass Sie das Programm schnell und "
+                                        "einfach einrichten und benutzen können."));
 }
 
 QString winAssistent0Steps2()
 {
-    return localizedText("Translations.winAssistent0Steps2", QStringLiteral("Bitte führen Sie die nächsten Schritte wie beschrieben aus. Sie können diesen Assistenten jederzeit erneut unter dem Menüpunkt Hilfe aufrufen oder weitere Änderungen im Menüpunkt Einstellungen vornehmen."));
+    return localizedText(
+        "Translations.winAssistent0Steps2",
+        QStringLiteral(
+            "Bitte führen Sie die nächsten Schritte wie beschrieben aus. Sie können diesen Assistenten jederzeit "
+            "erneut unter dem Menüpunkt Hilfe aufrufen oder weitere Änderungen im Menüpunkt Einstellungen vornehmen."));
 }
 
 QString winAssistent1Step1of2()
@@ -460,7 +511,11 @@ QString winAssistent1AppKey1()
 
 QString winAssistent1AppKey2()
 {
-    return localizedText("Translations.winAssistent1AppKey2", QStringLiteral("Damit Sie mit diesem Programm SMS versenden können, benötigen Sie einen persönlichen appKEY von Kvelta. Bitte melden Sie sich dazu auf der Webseite von Kvelta an und klicken Sie dort im Menü auf „appKEY“."));
+    return localizedText(
+        "Translations.winAssistent1AppKey2",
+        QStringLiteral(
+            "Damit Sie mit diesem Programm SMS versenden können, benötigen Sie einen persönlichen appKEY von Kvelta. "
+            "Bitte melden Sie sich dazu auf der Webseite von Kvelta an und klicken Sie dort im Menü auf „appKEY“."));
 }
 
 QString winAssistent1btnOpenKvelta()
@@ -471,7 +526,10 @@ QString winAssistent1btnOpenKvelta()
 
 QString winAssistent1AppKey3()
 {
-    return localizedText("Translations.winAssistent1AppKey3", QStringLiteral("Klicken Sie anschließend auf „appKEY generieren“. Den erstellten appKEY tragen Sie bitte hier ein."));
+    return localizedText(
+        "Translations.winAssistent1AppKey3",
+        QStringLiteral(
+            "Klicken Sie anschließend auf „appKEY generieren“. Den erstellten appKEY tragen Sie bitte hier ein."));
 }
 
 QString winAssistent2Step2of21()
@@ -486,7 +544,14 @@ QString winAssistent2Sender1()
 
 QString winAssistent2Sender2()
 {
-    return localizedText("Translations.winAssistent2Sender2", QStringLiteral("Tragen Sie bitte in das Feld unten Ihren persönlichen Absender ein. Der Absender ist die Nummer oder der Name, welchen der Empfänger als Absender angezeigt bekommt, wenn Sie eine SMS senden. Wenn Sie dort Ihre Handynummer eintragen, dann sieht es für den Empfänger so aus, als ob Sie die SMS mit Ihrem Handy gesendet haben. Theoretisch können Sie als Absender auch einen Text z.B. Ihren Namen, Firmennamen oder Ihre Webseite hinterlegen. Achten Sie bitte darauf, dass Ihr Absender NICHT aus Leerschritten, Umlauten und Sonderzeichen bestehen darf!"));
+    return localizedText(
+        "Translations.winAssistent2Sender2",
+        QStringLiteral("Tragen Sie bitte in das Feld unten Ihren persönlichen Absender ein. Der Absender ist die "
+                       "Nummer oder der Name, welchen der Empfänger als Absender angezeigt bekommt, wenn Sie eine SMS "
+                       "senden. Wenn Sie dort Ihre Handynummer eintragen, dann sieht es für den Empfänger so aus, als "
+                       "ob Sie die SMS mit Ihrem Handy gesendet haben. Theoretisch können Sie als Absender auch einen "
+                       "Text z.B. Ihren Namen, Firmennamen oder Ihre Webseite hinterlegen. Achten Sie bitte darauf, "
+                       "dass Ihr Absender NICHT aus Leerschritten, Umlauten und Sonderzeichen bestehen darf!"));
 }
 
 QString winAssistent2RadioNumbers()
@@ -511,7 +576,14 @@ QString winAssistent2Tip2()
 
 QString winAssistent2Tip3()
 {
-    return localizedText("Translations.winAssistent2Tip3", QStringLiteral("Es gibt viele Schreibweisen für Handynummern. Bitte achten Sie beim Senden von SMS mit diesem Programm auf das internationale Rufnummernformat: 0049XXXXX für Deutschland oder 0043XXXXXXXX beispielsweise für Österreich.\r \rAls Beispiel wird aus Ihrer Rufnummer: 0160 123456 folgende internationale Nummer:  0049160123456\rAchten Sie bitte auf diese Schreibweise, da wir sonst für den korrekten Versand Ihrer Nachrichten nicht garantieren können.\rLeerschritte oder Sonderzeichen sind nicht erlaubt."));
+    return localizedText(
+        "Translations.winAssistent2Tip3",
+        QStringLiteral(
+            "Es gibt viele Schreibweisen für Handynummern. Bitte achten Sie beim Senden von SMS mit diesem Programm "
+            "auf das internationale Rufnummernformat: 0049XXXXX für Deutschland oder 0043XXXXXXXX beispielsweise für "
+            "Österreich.\r \rAls Beispiel wird aus Ihrer Rufnummer: 0160 123456 folgende internationale Nummer:  "
+            "0049160123456\rAchten Sie bitte auf diese Schreibweise, da wir sonst für den korrekten Versand Ihrer "
+            "Nachrichten nicht garantieren können.\rLeerschritte oder Sonderzeichen sind nicht erlaubt."));
 }
 
 QString winAssistent2Tip4()
@@ -521,7 +593,9 @@ QString winAssistent2Tip4()
 
 QString winAssistent2Tip5()
 {
-    return localizedText("Translations.winAssistent2Tip5", QStringLiteral("Versendete SMS können Sie im Übrigen ganze einfach und bequem im Kundencenter auf Kvelta im Menü Postausgang nachlesen."));
+    return localizedText("Translations.winAssistent2Tip5",
+                         QStringLiteral("Versendete SMS können Sie im Übrigen ganze einfach und bequem im Kundencenter "
+                                        "auf Kvelta im Menü Postausgang nachlesen."));
 }
 
 const std::vector<Entry>& all()

@@ -1,10 +1,10 @@
 #include "mainwindow/winMain.h"
 
-#include "controls/AKCore.h"
-#include "controls/AKMoveTask.h"
 #include "addressbook/winAddressbook.h"
 #include "addressbook/winExport.h"
 #include "addressbook/winImport.h"
+#include "controls/AKCore.h"
+#include "controls/AKMoveTask.h"
 #include "controls/HelpButton.h"
 #include "core/App.h"
 #include "core/AppSettings.h"

@@ -10,8 +10,8 @@ namespace {
 int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton, const QString& title = QString())
 {
-    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                    LineEnds::toDisplay(text), buttons, QApplication::activeWindow());
+    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title, LineEnds::toDisplay(text),
+                    buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     return box.exec();

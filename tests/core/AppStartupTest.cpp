@@ -1,7 +1,7 @@
 #include "core/App.h"
 #include "core/Database.h"
-#include "mainwindow/winMain.h"
 #include "core/winMainPassword.h"
+#include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
 
 #include "testkit/TestPlatform.h"
@@ -157,9 +157,9 @@ TEST(Flags, OnOnlyForTrueInAnyCase)
         const char* text;
         bool on;
     };
-    const Case cases[] = {{"True", true}, {"true", true}, {"TRUE", true}, {"tRuE", true}, {"False", false},
-                          {"false", false}, {"", false}, {"1", false}, {"yes", false}, {" true", false},
-                          {"true ", false}};
+    const Case cases[] = {{"True", true},   {"true", true},   {"TRUE", true},  {"tRuE", true},
+                          {"False", false}, {"false", false}, {"", false},     {"1", false},
+                          {"yes", false},   {" true", false}, {"true ", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(flagIsOn(QString::fromLatin1(c.text)), c.on);

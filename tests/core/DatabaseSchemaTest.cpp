@@ -1,5 +1,5 @@
-#include "core/Database.h"
 #include "core/DatabaseSchema.h"
+#include "core/Database.h"
 
 #include "testkit/TempDatabase.h"
 
@@ -36,8 +36,8 @@ QString declaredType(Database& db, const QString& table, const QString& column)
 QStringList tablesOf(Database& db)
 {
     QStringList names;
-    const auto rows = db.select(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY name"));
+    const auto rows = db.select(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY name"));
     for (int i = 0; rows && i < rows->RecordCount(); ++i)
         names.append(rows->Field(i, 0));
     return names;
@@ -111,11 +111,24 @@ TEST(NewDatabase, HoldsTheFirstRows)
     const QVariant isTrue(QStringLiteral("True"));
     const QVariant isFalse(QStringLiteral("False"));
     const Case cases[] = {
-        {"appkey", {}},         {"send_number", isTrue},   {"sender", {}},           {"search_updates", isTrue},
-        {"show_assistant", isTrue}, {"user_password", {}}, {"admin_password", {}},   {"use_gateway1", isTrue},
-        {"use_gateway2", isTrue}, {"use_gateway3", isTrue}, {"use_gateway4", isTrue}, {"use_gateway10", isFalse},
-        {"use_gateway11", isFalse}, {"use_gateway20", isTrue}, {"use_gateway21", isTrue}, {"drafts_admin", {}},
-        {"disable_text", {}},   {"use_growl", {}},
+        {"appkey", {}},
+        {"send_number", isTrue},
+        {"sender", {}},
+        {"search_updates", isTrue},
+        {"show_assistant", isTrue},
+        {"user_password", {}},
+        {"admin_password", {}},
+        {"use_gateway1", isTrue},
+        {"use_gateway2", isTrue},
+        {"use_gateway3", isTrue},
+        {"use_gateway4", isTrue},
+        {"use_gateway10", isFalse},
+        {"use_gateway11", isFalse},
+        {"use_gateway20", isTrue},
+        {"use_gateway21", isTrue},
+        {"drafts_admin", {}},
+        {"disable_text", {}},
+        {"use_growl", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -166,7 +179,8 @@ protected:
         QStringList sql = {
             QStringLiteral("create table window (id integer PRIMARY KEY AUTOINCREMENT, top integer, left integer)"),
             QStringLiteral("INSERT INTO window (top,left) VALUES (120, 80)"),
-            QStringLiteral("create table addressbook (id integer PRIMARY KEY AUTOINCREMENT, name varchar, phone varchar)"),
+            QStringLiteral(
+                "create table addressbook (id integer PRIMARY KEY AUTOINCREMENT, name varchar, phone varchar)"),
             QStringLiteral("INSERT INTO addressbook (name, phone) VALUES ('Muster', '0049111')"),
             QStringLiteral("INSERT INTO addressbook (name, phone) VALUES ('Beispiel', '0049222')"),
             QStringLiteral("create table settings (id integer PRIMARY KEY AUTOINCREMENT, appkey varchar, "

@@ -1,5 +1,5 @@
-#include "core/App.h"
 #include "core/Translations.h"
+#include "core/App.h"
 
 #include <QCoreApplication>
 #include <QSet>
