@@ -2,6 +2,7 @@
 
 #include "controls/AKMoveTask.h"
 #include "controls/AKTask.h"
+#include "core/App.h"
 #include "platform/Clock.h"
 
 #include <QDebug>
@@ -40,6 +41,13 @@ double FramePeriod()
 Kit::Kit(const Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 Kit::~Kit() = default;
+
+Kit& Kit::of(App& app)
+{
+    if (Kit* kit = app.findChild<Kit*>(QString(), Qt::FindDirectChildrenOnly))
+        return *kit;
+    return *new Kit(app.platform().clock, &app);
+}
 
 void Kit::Animate(QWidget* windowOrControl, AKRect target, double seconds, int easing)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class App;
 class Clock;
 class QTimer;
 class QWidget;
@@ -53,6 +54,10 @@ class Kit : public QObject
 public:
     explicit Kit(const Clock& clock, QObject* parent = nullptr);
     ~Kit() override;
+
+    // The program's one kit, made on first use and owned by the application object, paced by its
+    // platform's clock.
+    [[nodiscard]] static Kit& of(App& app);
 
     // Queues a move of windowOrControl to target over seconds along easing curve number easing and
     // returns at once. The move starts from the bounds the item has when it starts; an item that is

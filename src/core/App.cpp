@@ -1,31 +1,26 @@
 #include "core/App.h"
 
-#include "controls/AKCore.h"
+#include "core/AppWindows.h"
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
 #include "core/LocalizedText.h"
+#include "core/MainWindowLink.h"
 #include "core/PasswordHash.h"
 #include "core/ReceiverNumber.h"
 #include "core/VersionText.h"
-#include "core/winMainPassword.h"
-#include "mainwindow/winMain.h"
 #include "platform/ApplicationControl.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
-#include "settings/winAssisistent.h"
 
 #include "BuildSettings.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
     : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
-      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey))),
-      m_animationKit(std::make_unique<AKCore::Kit>(platform.clock))
+      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey)))
 {
 }
 
@@ -35,6 +30,12 @@ App::App(Platform& platform, QObject* parent)
 }
 
 App::~App() = default;
+
+AppWindows& App::windows() const
+{
+    Q_ASSERT(m_windows != nullptr);
+    return *m_windows;
+}
 
 QString App::databaseFile() const
 {
@@ -183,12 +184,12 @@ void App::hashClearPasswords()
 void App::runStartupTail()
 {
     if (flagIsOn(ShowAssistant)) {
-        winAssisistent::instance(*this).ShowModal();
+        windows().showAssistantModal();
         if (m_quitRequested)
             return;
     }
     if (!UserPassword.isEmpty()) {
-        winMainPassword::instance(*this).show();
+        windows().showStartPassword();
         return;
     }
     continueStartup();
@@ -198,12 +199,12 @@ void App::continueStartup()
 {
     releaseNumbers();
     if (flagIsOn(search_updates)) {
-        winMain::instance(*this).ChkUpdate();
+        windows().checkForUpdates();
         if (m_quitRequested)
             return;
     }
-    winMain::instance(*this).ReadPrice();
-    winMain::instance(*this).ReadGuthaben();
+    windows().mainWindow().ReadPrice();
+    windows().mainWindow().ReadGuthaben();
 }
 
 bool App::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID, const QString& directParameter)
@@ -233,13 +234,9 @@ void App::showReceiver(const QString& number)
 {
     if (m_quitRequested)
         return;
-    winMain& window = winMain::instance(*this);
-    window.cmbReceiver->setCurrentText(number);
-    // A modal window (the setup assistant) stays in front.
-    if (QApplication::activeModalWidget() == nullptr) {
-        window.raise();
-        window.activateWindow();
-    }
+    MainWindowLink& window = windows().mainWindow();
+    window.setReceiver(number);
+    window.bringToFront();
 }
 
 void App::quit(int exitCode)

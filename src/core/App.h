@@ -9,13 +9,12 @@
 #include <memory>
 #include <optional>
 
+class AppWindows;
 class Database;
-namespace AKCore {
-class Kit;
-}
 
 // The application object: owns the database for the whole run, holds the settings, and runs the
-// start-up. Every window reaches the database, the settings and the platform through it.
+// start-up. Every window reaches the database, the settings, the platform and the other windows
+// through it.
 class App : public QObject, public AppSettings
 {
     Q_OBJECT
@@ -29,8 +28,9 @@ public:
     [[nodiscard]] Platform& platform() const { return m_platform; }
     [[nodiscard]] const QUrl& serviceBaseUrl() const { return m_serviceBaseUrl; }
     [[nodiscard]] Database& DBprefs() const { return *m_DBprefs; }
-    // Moves and resizes windows along easing curves, paced by the platform's clock.
-    [[nodiscard]] AKCore::Kit& animationKit() const { return *m_animationKit; }
+    // The program's windows; the start-up sets them before the first event.
+    void setWindows(AppWindows& windows) { m_windows = &windows; }
+    [[nodiscard]] AppWindows& windows() const;
     // The live database file, "net.kvelta.pref" in the preferences folder.
     [[nodiscard]] QString databaseFile() const;
 
@@ -81,7 +81,7 @@ private:
     Platform& m_platform;
     QUrl m_serviceBaseUrl;
     std::unique_ptr<Database> m_DBprefs;
-    std::unique_ptr<AKCore::Kit> m_animationKit;
+    AppWindows* m_windows = nullptr;
     bool m_quitRequested = false;
     bool m_holdNumbers = true;
     std::optional<QString> m_waitingNumber;

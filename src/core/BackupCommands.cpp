@@ -1,12 +1,12 @@
 #include "core/BackupCommands.h"
 
 #include "core/App.h"
+#include "core/AppWindows.h"
 #include "core/DatabaseBackup.h"
 #include "core/FileTypes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/SpecialFolders.h"
-#include "settings/winPreferencesPassword.h"
 
 #include "BuildSettings.h"
 
@@ -67,7 +67,7 @@ bool backup(App& app)
 bool restore(App& app)
 {
     // A restore rewrites the settings, the passwords among them.
-    winPreferencesPassword::guard(app, [&app] { restoreChosenFile(app); });
+    app.windows().guardAdmin([&app] { restoreChosenFile(app); });
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "gateway/SendPreparation.h"
 
-#include "core/LineEnds.h"
+#include "platform/LineEnds.h"
 #include "core/Translations.h"
 #include "gateway/GatewayType.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Statement.h"
-#include "mainwindow/ReceiverEntry.h"
+#include "core/ReceiverEntry.h"
 
 namespace AddressbookReceivers {
 

@@ -2,7 +2,7 @@
 
 #include "gateway/GatewayType.h"
 #include "gateway/PriceText.h"
-#include "mainwindow/TextLength.h"
+#include "core/TextLength.h"
 
 namespace MessageCounter {
 

@@ -1,15 +1,13 @@
 #include "mainwindow/winMain.h"
 
-#include "addressbook/winAddressbook.h"
-#include "addressbook/winExport.h"
-#include "addressbook/winImport.h"
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
 #include "controls/HelpButton.h"
 #include "core/App.h"
+#include "core/AppWindows.h"
 #include "core/AppSettings.h"
 #include "core/BackupCommands.h"
-#include "core/LineEnds.h"
+#include "platform/LineEnds.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
 #include "gateway/CreditAnswer.h"
@@ -22,32 +20,25 @@
 #include "gateway/SendPreparation.h"
 #include "gateway/SentLog.h"
 #include "mainwindow/AddressbookReceivers.h"
-#include "mainwindow/MaskedField.h"
+#include "controls/MaskedField.h"
 #include "mainwindow/MassReceiverHelp.h"
-#include "mainwindow/MenuBar1.h"
+#include "controls/MenuBar1.h"
 #include "mainwindow/MessageCounter.h"
 #include "mainwindow/ReceiverBox.h"
-#include "mainwindow/RoundRectangle.h"
+#include "controls/RoundRectangle.h"
 #include "mainwindow/SendTimeText.h"
 #include "mainwindow/ServicePages.h"
-#include "mainwindow/TextArea.h"
+#include "controls/TextArea.h"
 #include "mainwindow/ToolbarMain.h"
 #include "mainwindow/WindowPosition.h"
-#include "messages/winSent.h"
-#include "messages/winVorlage.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifier.h"
 #include "platform/UrlOpener.h"
-#include "settings/winAssisistent.h"
-#include "settings/winPreferences.h"
-#include "settings/winPreferencesPassword.h"
-#include "support/winAbout.h"
-#include "support/winReportBug.h"
-#include "support/winUpdate.h"
 
 #include "BuildSettings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -540,13 +531,13 @@ void winMain::Toolbar11_Action(QAction* item)
 {
     switch (ToolbarMain::command(item->objectName())) {
     case ToolbarMain::Command::Addressbook:
-        winAddressbook::instance(m_app).Show();
+        m_app.windows().show(AppWindows::Window::Addressbook);
         break;
     case ToolbarMain::Command::Vorlage:
-        winVorlage::instance(m_app).Show();
+        m_app.windows().show(AppWindows::Window::Templates);
         break;
     case ToolbarMain::Command::Sent:
-        winSent::instance(m_app).Show();
+        m_app.windows().show(AppWindows::Window::SentLog);
         break;
     case ToolbarMain::Command::Preferences:
         showPreferences();
@@ -569,6 +560,36 @@ void winMain::timerQuit_Action()
 void winMain::ReadAddressbook()
 {
     ReceiverBox::setRows(*cmbReceiver, AddressbookReceivers::read(m_app.DBprefs()));
+}
+
+void winMain::setReceiver(const QString& receiver)
+{
+    cmbReceiver->setCurrentText(receiver);
+}
+
+void winMain::setMessageText(const QString& text)
+{
+    txtAreaMessageStandard->setText(text);
+}
+
+void winMain::focusMessage()
+{
+    txtAreaMessageStandard->setFocus();
+}
+
+void winMain::setMessageAreasReadOnly(bool readOnly)
+{
+    txtAreaMessageStandard->setReadOnly(readOnly);
+    txtAreaMessageMass->setReadOnly(readOnly);
+}
+
+// A modal window (the setup assistant, a prompt) stays in front.
+void winMain::bringToFront()
+{
+    if (QApplication::activeModalWidget() != nullptr)
+        return;
+    raise();
+    activateWindow();
 }
 
 void winMain::cmbReceiver_Open()
@@ -633,7 +654,8 @@ void winMain::radioSMSNowMass_Action()
 
 void winMain::showPreferences()
 {
-    winPreferencesPassword::guard(m_app, [this] { winPreferences::instance(m_app).Show(); });
+    AppWindows& windows = m_app.windows();
+    windows.guardAdmin([&windows] { windows.show(AppWindows::Window::Preferences); });
 }
 
 bool winMain::AblageEinstellungen_Action()
@@ -644,13 +666,13 @@ bool winMain::AblageEinstellungen_Action()
 
 bool winMain::HilfeÜberKvelta_Action()
 {
-    winAbout::instance(m_app).Show();
+    m_app.windows().show(AppWindows::Window::About);
     return true;
 }
 
 bool winMain::HilfeUpdate_Action()
 {
-    winUpdate::instance(m_app).ShowModal();
+    m_app.windows().show(AppWindows::Window::Update);
     return true;
 }
 
@@ -670,19 +692,20 @@ bool winMain::HilfeKontostandaufladen_Action()
 // The assistant rewrites the settings, so it opens behind the administrator password like the preferences.
 bool winMain::HilfeAsisstent_Action()
 {
-    winPreferencesPassword::guard(m_app, [this] { winAssisistent::instance(m_app).Show(); });
+    AppWindows& windows = m_app.windows();
+    windows.guardAdmin([&windows] { windows.show(AppWindows::Window::Assistant); });
     return true;
 }
 
 bool winMain::AppkFileImportieren_Action()
 {
-    winImport::instance(m_app).Show();
+    m_app.windows().show(AppWindows::Window::Import);
     return true;
 }
 
 bool winMain::AppkFileExportieren_Action()
 {
-    winExport::instance(m_app).Show();
+    m_app.windows().show(AppWindows::Window::Export);
     return true;
 }
 
@@ -699,7 +722,7 @@ bool winMain::AppkFileBackupRestore_Action()
 
 bool winMain::HilfeFeedbackabgeben_Action()
 {
-    winReportBug::instance(m_app).Show();
+    m_app.windows().show(AppWindows::Window::ReportBug);
     return true;
 }
 
@@ -867,7 +890,7 @@ void winMain::resizeToPanels()
             return;
         window->setFixedHeight(target + chrome);
     };
-    m_app.animationKit().Run(std::move(task));
+    AKCore::Kit::of(m_app).Run(std::move(task));
 }
 
 void winMain::btnSendStandard_Action()
@@ -988,4 +1011,3 @@ void winMain::announceSuccess(QLabel& status, const QString& text)
         m_app.platform().notifier.notify(QStringLiteral("SMS erfolgreich gesendet"), text);
 }
 
-void winMain::ChkUpdate() {}

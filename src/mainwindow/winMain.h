@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/OneWindow.h"
+#include "controls/OneWindow.h"
+#include "core/MainWindowLink.h"
 #include "gateway/GatewayRequests.h"
 
 #include <QMainWindow>
@@ -30,7 +31,7 @@ class ToolbarMain;
 
 // The main window: the standard composer for one receiver and the mass composer for many, on two tabs.
 // One instance, made and shown on first use of instance(); closing it ends the program.
-class winMain : public QMainWindow, public OneWindow<winMain>
+class winMain : public QMainWindow, public OneWindow<winMain>, public MainWindowLink
 {
     Q_OBJECT
     friend class OneWindow<winMain>;
@@ -43,15 +44,18 @@ public:
     // "Kvelta"; a beta build (stage 2) adds its version and non-release number.
     [[nodiscard]] static QString titleFor(int stageCode, int major, int minor, int bug, int nonRelease);
 
-    void ReadPrice();
-    void ReadGuthaben();
-    void ChkUpdate();
+    void ReadPrice() override;
+    void ReadGuthaben() override;
     void Growl_Run();
     void GrowlRegister();
     void CounterStandard();
     void CounterMass();
-    // Replaces the receiver box's rows by one per contact; the typed text stays.
-    void ReadAddressbook();
+    void ReadAddressbook() override;
+    void setReceiver(const QString& receiver) override;
+    void setMessageText(const QString& text) override;
+    void focusMessage() override;
+    void setMessageAreasReadOnly(bool readOnly) override;
+    void bringToFront() override;
 
     // The height of the menu bar and the toolbar above the composers: the window is this much taller
     // than its content, which is 427 high, or 597 while a send-time panel shows.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OneWindow.h"
+#include "controls/OneWindow.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/OneWindow.h"
-#include "core/PasswordPrompt.h"
+#include "controls/OneWindow.h"
+#include "controls/PasswordPrompt.h"
 
 // Asks for the administrator password before the message templates may be changed. The templates
 // window listens: editAllowed() after the right password (the prompt has closed by then),

@@ -1,6 +1,6 @@
 #include "platform/QtDialogs.h"
 
-#include "core/LineEnds.h"
+#include "platform/LineEnds.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,8 @@
 #include "settings/winAssisistent.h"
 
 #include "core/App.h"
-#include "mainwindow/winMain.h"
+#include "core/AppWindows.h"
+#include "core/MainWindowLink.h"
 
 #include <QCloseEvent>
 
@@ -45,6 +46,6 @@ void winAssisistent::Event_Close()
     if (m_closed || m_app.quitRequested())
         return;
     m_closed = true;
-    winMain::instance(m_app).ReadPrice();
-    winMain::instance(m_app).ReadGuthaben();
+    m_app.windows().mainWindow().ReadPrice();
+    m_app.windows().mainWindow().ReadGuthaben();
 }

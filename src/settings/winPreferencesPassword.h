@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/OneWindow.h"
-#include "core/PasswordPrompt.h"
+#include "controls/OneWindow.h"
+#include "controls/PasswordPrompt.h"
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
 #include "controls/AKTask.h"
+#include "app/WindowDirectory.h"
 #include "core/App.h"
 
 #include "testkit/TestPlatform.h"
@@ -140,8 +141,9 @@ TEST(AnimationKitRect, TheApplicationOwnsAKitOnThePlatformClock)
 {
     TestPlatform test;
     App app(test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    EXPECT_EQ(&app.animationKit().clock(), &test.clock);
-    EXPECT_FALSE(app.animationKit().isRunning());
+    WindowDirectory appWindows(app);
+    EXPECT_EQ(&AKCore::Kit::of(app).clock(), &test.clock);
+    EXPECT_FALSE(AKCore::Kit::of(app).isRunning());
 }
 
 TEST_F(AnimationKit, FramesOfATaskAreAtLeastAFramePeriodApart)

@@ -6,6 +6,7 @@
 #include "core/VersionText.h"
 #include "settings/winPreferencesPassword.h"
 
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -46,7 +47,7 @@ QStringList column(Database& db, const QString& sql)
     return values;
 }
 
-class BackupRestore : public ::testing::Test
+class BackupRestore : public AppFixture
 {
 protected:
     void SetUp() override
@@ -63,7 +64,6 @@ protected:
                                    {QStringLiteral("0049111"), QStringLiteral("Hallo"), QStringLiteral("100")}));
         ASSERT_TRUE(live().execute(QStringLiteral("UPDATE settings SET appkey = 'abc123'")));
     }
-    void TearDown() override { closeAllWindows(); }
 
     Database& live() { return m_app.DBprefs(); }
 
@@ -107,8 +107,6 @@ protected:
                   QStringList{QStringLiteral("net.kvelta.pref")});
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
 };
 
 TEST_F(BackupRestore, ARestoredBackupHasEveryRowWithItsIdAndTheCountersGoOn)

@@ -1,4 +1,4 @@
-#include "core/LineEnds.h"
+#include "platform/LineEnds.h"
 #include "core/NumberText.h"
 #include "core/VersionText.h"
 

@@ -3,12 +3,13 @@
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/GatewayType.h"
-#include "mainwindow/MaskedField.h"
-#include "mainwindow/RoundRectangle.h"
-#include "mainwindow/TextArea.h"
+#include "controls/MaskedField.h"
+#include "controls/RoundRectangle.h"
+#include "controls/TextArea.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/FakeGateway.h"
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -28,9 +29,17 @@ const QString success = QStringLiteral("SMS erfolgreich ans Gateway übermittelt
 const QString noDelivery = QStringLiteral("Die SMS konnte nicht an das Gateway übermittelt werden.\r\r");
 
 // The program against the fake gateway: the real main window, its sockets on loopback, a real database.
-class GatewayRoad : public ::testing::Test
+// Listed first, so that the gateway listens before the application takes its address.
+struct WithFakeGateway
+{
+    FakeGateway m_gateway;
+};
+
+class GatewayRoad : public WithFakeGateway, public AppFixture
 {
 protected:
+    GatewayRoad() : AppFixture(m_gateway.baseUrl()) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(m_gateway.isListening());
@@ -41,7 +50,6 @@ protected:
             m_app.*route.flag = QStringLiteral("True");
     }
 
-    void TearDown() override { closeAllWindows(); }
 
     [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
 
@@ -90,7 +98,7 @@ protected:
     // Runs the resize animations to their end, moving the fake clock along.
     void finishAnimations()
     {
-        AKCore::Kit& kit = m_app.animationKit();
+        AKCore::Kit& kit = AKCore::Kit::of(m_app);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 m_test.clock.advanceMicroseconds(20000);
@@ -110,9 +118,6 @@ protected:
         return QTest::qWaitFor([&] { return m_test.dialogs.messages().size() >= count; }, 5000);
     }
 
-    TestPlatform m_test;
-    FakeGateway m_gateway;
-    App m_app{m_test.platform, m_gateway.baseUrl()};
 };
 
 using GatewayStart = GatewayRoad;
@@ -435,11 +440,12 @@ TEST_F(SendFailures, ADroppedConnectionIsReportedAndNotSentAgain)
 }
 
 // A service that cannot be reached: nothing listens on its port.
-class UnreachableGateway : public ::testing::Test
+class UnreachableGateway : public AppFixture
 {
 protected:
+    UnreachableGateway() : AppFixture(closedPort()) {}
+
     void SetUp() override { ASSERT_TRUE(m_app.CreateDBprefs()); }
-    void TearDown() override { closeAllWindows(); }
 
     static QUrl closedPort()
     {
@@ -448,8 +454,6 @@ protected:
         return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, closedPort()};
 };
 
 TEST_F(UnreachableGateway, PricesStayEmptyQuietlyAndASendReportsTheRefusal)
@@ -549,11 +553,11 @@ TEST_F(ScheduledSend, TheWindowIs597WhileAnyPanelShowsAndEndsOnItsTarget)
 
     // From one schedulable route to the other: no resize.
     selectRoute(w.popupGatewayStandard, QStringLiteral("11"));
-    EXPECT_FALSE(m_app.animationKit().isRunning());
+    EXPECT_FALSE(AKCore::Kit::of(m_app).isRunning());
 
     selectRoute(w.popupGatewayStandard, QStringLiteral("1"));
     EXPECT_TRUE(w.RoundTimeStandard->isHidden());
-    EXPECT_FALSE(m_app.animationKit().isRunning());
+    EXPECT_FALSE(AKCore::Kit::of(m_app).isRunning());
     selectRoute(w.popupGatewayMass, QStringLiteral("3"));
     // Shrinking and growing again before the first resize ends: the window ends on the last target.
     selectRoute(w.popupGatewayMass, QStringLiteral("10"));

@@ -3,8 +3,8 @@
 #include "addressbook/winImport.h"
 #include "core/App.h"
 #include "core/Database.h"
-#include "mainwindow/MaskedField.h"
-#include "mainwindow/MenuBar1.h"
+#include "controls/MaskedField.h"
+#include "controls/MenuBar1.h"
 #include "mainwindow/ToolbarMain.h"
 #include "mainwindow/winMain.h"
 #include "messages/winSent.h"
@@ -16,6 +16,7 @@
 #include "support/winReportBug.h"
 #include "support/winUpdate.h"
 
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -35,11 +36,10 @@
 
 namespace {
 
-class MainWindowCommandFixture : public ::testing::Test
+class MainWindowCommandFixture : public AppFixture
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_app.CreateDBprefs()); }
-    void TearDown() override { closeAllWindows(); }
 
     [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
     void open() { static_cast<void>(window()); }
@@ -73,8 +73,6 @@ protected:
         return positions;
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
 };
 
 // The window a command shows, found through its class's accessor.

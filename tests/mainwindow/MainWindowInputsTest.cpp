@@ -1,11 +1,12 @@
 #include "controls/HelpButton.h"
 #include "core/App.h"
 #include "core/Database.h"
-#include "mainwindow/MaskedField.h"
-#include "mainwindow/MenuBar1.h"
-#include "mainwindow/TextArea.h"
+#include "controls/MaskedField.h"
+#include "controls/MenuBar1.h"
+#include "controls/TextArea.h"
 #include "mainwindow/winMain.h"
 
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-class MainWindowInputFixture : public ::testing::Test
+class MainWindowInputFixture : public AppFixture
 {
 protected:
     void SetUp() override
@@ -31,7 +32,6 @@ protected:
         // Opening on 5 March 2012 at 09:07.
         m_test.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(9, 7, 41)));
     }
-    void TearDown() override { closeAllWindows(); }
 
     [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
 
@@ -51,8 +51,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }));
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
-#include "mainwindow/MaskedField.h"
-#include "mainwindow/RoundRectangle.h"
-#include "mainwindow/TextArea.h"
+#include "controls/MaskedField.h"
+#include "controls/RoundRectangle.h"
+#include "controls/TextArea.h"
 #include "mainwindow/winMain.h"
 
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -27,11 +28,10 @@
 
 namespace {
 
-class MainWindowFixture : public ::testing::Test
+class MainWindowFixture : public AppFixture
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_app.CreateDBprefs()); }
-    void TearDown() override { closeAllWindows(); }
 
     [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
 
@@ -55,8 +55,6 @@ protected:
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -349,6 +347,7 @@ TEST_F(MainWindowPosition, TheNextStartOpensWhereTheWindowWasClosed)
 
     TestPlatform next;
     App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory appWindows(app);
     ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
     ASSERT_TRUE(app.DBprefs().connect());
     EXPECT_EQ(winMain::instance(app).pos(), QPoint(37, 52));

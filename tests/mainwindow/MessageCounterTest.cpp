@@ -1,6 +1,6 @@
 #include "mainwindow/MessageCounter.h"
 #include "gateway/PriceText.h"
-#include "mainwindow/TextLength.h"
+#include "core/TextLength.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/PasswordHash.h"
-#include "core/winMainPassword.h"
+#include "app/winMainPassword.h"
 #include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
 
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -21,13 +22,14 @@
 namespace {
 
 // Starts the program on a database whose settings row the test prepares, as a later start would.
-class StartWithSettings : public ::testing::Test
+class StartWithSettings : public AppFixture
 {
 protected:
     void SetUp() override
     {
         // The first start makes the file; its assistant is closed at once.
         App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+        WindowDirectory appWindows(app);
         QTimer::singleShot(0, [] {
             if (winAssisistent* assistant = winAssisistent::existing())
                 assistant->close();
@@ -37,7 +39,6 @@ protected:
         setColumn("show_assistant", QString());
         setColumn("search_updates", QStringLiteral("False"));
     }
-    void TearDown() override { closeAllWindows(); }
 
     void setColumn(const char* column, const QString& value)
     {
@@ -74,8 +75,6 @@ protected:
                                               : QStringLiteral("<no main window>");
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
 };
 
 using PasswordMigration = StartWithSettings;

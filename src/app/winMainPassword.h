@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/OneWindow.h"
-#include "core/PasswordPrompt.h"
+#include "controls/OneWindow.h"
+#include "controls/PasswordPrompt.h"
 
 // The start password prompt: asks for the user password before the rest of the start-up runs. The
 // right password runs it and closes the prompt; Cancel ends the program.

@@ -1,4 +1,4 @@
-#include "mainwindow/EditCommands.h"
+#include "controls/EditCommands.h"
 
 #include <QComboBox>
 #include <QLineEdit>

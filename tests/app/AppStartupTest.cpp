@@ -1,9 +1,10 @@
 #include "core/App.h"
 #include "core/Database.h"
-#include "core/winMainPassword.h"
+#include "app/winMainPassword.h"
 #include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
 
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -17,10 +18,9 @@
 
 namespace {
 
-class Startup : public ::testing::Test
+class Startup : public AppFixture
 {
 protected:
-    void TearDown() override { closeAllWindows(); }
 
     // Closes the modal assistant as soon as its loop runs.
     static void closeAssistantWhenShown()
@@ -45,8 +45,6 @@ protected:
         closeAllWindows();
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
 };
 
 TEST_F(Startup, FirstStartCreatesTheDatabaseShowsTheAssistantAndOpensTheMainWindow)
@@ -106,6 +104,7 @@ TEST_F(Startup, UnreadableSettingsReportAndQuit)
     }
     TestPlatform second;
     App app(second.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory appWindows(app);
     // Same folders as the first run.
     ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
     app.Event_Open();
@@ -124,6 +123,8 @@ TEST_F(Startup, SettingsAreReadByColumnName)
     writeSettings(QStringLiteral("use_growl"), QStringLiteral("TRUE"));
 
     App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+
+    WindowDirectory appWindows(app);
     app.Event_Open();
     EXPECT_EQ(app.AppKey, QStringLiteral("abc123"));
     EXPECT_EQ(app.Sender, QStringLiteral("Muster"));
@@ -142,6 +143,8 @@ TEST_F(Startup, AUserPasswordShowsOnlyThePrompt)
     writeSettings(QStringLiteral("user_password"), QStringLiteral("geheim"));
 
     App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+
+    WindowDirectory appWindows(app);
     app.Event_Open();
     ASSERT_NE(winMainPassword::existing(), nullptr);
     EXPECT_TRUE(winMainPassword::existing()->isVisible());

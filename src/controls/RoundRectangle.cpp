@@ -1,4 +1,4 @@
-#include "mainwindow/RoundRectangle.h"
+#include "controls/RoundRectangle.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/TextLength.h"
+#include "core/TextLength.h"
 
 namespace TextLength {
 

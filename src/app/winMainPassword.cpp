@@ -1,4 +1,4 @@
-#include "core/winMainPassword.h"
+#include "app/winMainPassword.h"
 
 #include "core/App.h"
 #include "core/Database.h"

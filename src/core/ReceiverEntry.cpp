@@ -1,4 +1,4 @@
-#include "mainwindow/ReceiverEntry.h"
+#include "core/ReceiverEntry.h"
 
 namespace ReceiverEntry {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/MaskedField.h"
+#include "controls/MaskedField.h"
 
 #include <QKeyEvent>
 #include <QPainter>

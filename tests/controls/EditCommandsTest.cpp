@@ -1,5 +1,5 @@
-#include "mainwindow/EditCommands.h"
-#include "mainwindow/MenuBar1.h"
+#include "controls/EditCommands.h"
+#include "controls/MenuBar1.h"
 
 #include "testkit/Windows.h"
 
@@ -164,7 +164,7 @@ TEST(EditMenuCommands, ActOnTheFocusedControl)
 
     first->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }));
-    first->setCursorPosition(first->text().size());
+    first->setCursorPosition(static_cast<int>(first->text().size()));
     bar->entry(QStringLiteral("EditPaste"))->trigger();
     EXPECT_EQ(first->text(), QStringLiteral("ersteszweites"));
     bar->entry(QStringLiteral("EditUndo"))->trigger();

@@ -1,6 +1,6 @@
-#include "mainwindow/MenuBar1.h"
+#include "controls/MenuBar1.h"
 
-#include "mainwindow/EditCommands.h"
+#include "controls/EditCommands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
+#include "app/SingleInstance.h"
+#include "app/WindowDirectory.h"
 #include "core/App.h"
 #include "core/PhoneUri.h"
-#include "core/SingleInstance.h"
-#include "mainwindow/winMain.h"
 #include "platform/NullNotifier.h"
 #include "platform/Platform.h"
 #include "platform/QtApplicationControl.h"
@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QWidget>
 
 #include <optional>
 
@@ -53,18 +52,11 @@ int main(int argc, char* argv[])
     Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier};
 
     App app(platform);
+    WindowDirectory windows(app);
     QObject::connect(&instance, &SingleInstance::numberReceived, &app, [&app](const QString& received) {
         app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), received);
     });
-    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [] {
-        QWidget* front = QApplication::activeModalWidget();
-        if (front == nullptr)
-            front = winMain::existing();
-        if (front != nullptr) {
-            front->raise();
-            front->activateWindow();
-        }
-    });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&windows] { windows.raiseFront(); });
     QTimer::singleShot(0, &app, [&app, number] {
         app.Event_Open();
         if (number)

@@ -1,5 +1,5 @@
-#include "mainwindow/TextArea.h"
-#include "mainwindow/TextLength.h"
+#include "controls/TextArea.h"
+#include "core/TextLength.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "core/PasswordPrompt.h"
+#include "controls/PasswordPrompt.h"
 
 #include "core/App.h"
 #include "core/PasswordHash.h"

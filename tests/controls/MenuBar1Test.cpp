@@ -1,4 +1,4 @@
-#include "mainwindow/MenuBar1.h"
+#include "controls/MenuBar1.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,12 +3,13 @@
 #include "core/DatabaseSchema.h"
 #include "core/PasswordHash.h"
 #include "core/VersionText.h"
-#include "core/winMainPassword.h"
+#include "app/winMainPassword.h"
 #include "mainwindow/winMain.h"
 #include "messages/winTemplatePassword.h"
 #include "settings/winPreferences.h"
 #include "settings/winPreferencesPassword.h"
 
+#include "testkit/AppFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -59,7 +60,7 @@ template <typename Window> bool released()
     return Window::existing() == nullptr;
 }
 
-class PasswordPromptFixture : public ::testing::Test
+class PasswordPromptFixture : public AppFixture
 {
 protected:
     void SetUp() override
@@ -68,7 +69,6 @@ protected:
         ASSERT_TRUE(DatabaseSchema::create(m_app.DBprefs(), App::dbMyContacts(), VersionText()));
         m_app.search_updates = QStringLiteral("False");
     }
-    void TearDown() override { closeAllWindows(); }
 
     winMainPassword* showStartPrompt()
     {
@@ -77,8 +77,6 @@ protected:
         return &prompt;
     }
 
-    TestPlatform m_test;
-    App m_app{m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
 };
 
 using StartPasswordPrompt = PasswordPromptFixture;
@@ -163,6 +161,7 @@ TEST_F(StartPasswordPrompt, CancelTheFrameAndEscapeEndTheProgramWithExitCode0)
         SCOPED_TRACE(c.name);
         TestPlatform test;
         App app(test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+        WindowDirectory appWindows(app);
         app.UserPassword = QStringLiteral("geheim");
         winMainPassword& prompt = winMainPassword::instance(app);
         prompt.show();

@@ -1,4 +1,4 @@
-#include "core/LineEnds.h"
+#include "platform/LineEnds.h"
 
 namespace LineEnds {
 

@@ -1,7 +1,7 @@
-#include "mainwindow/TextArea.h"
+#include "controls/TextArea.h"
 
-#include "core/LineEnds.h"
-#include "mainwindow/TextLength.h"
+#include "platform/LineEnds.h"
+#include "core/TextLength.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

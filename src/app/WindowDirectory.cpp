@@ -1,0 +1,100 @@
+#include "app/WindowDirectory.h"
+
+#include "addressbook/winAddressbook.h"
+#include "addressbook/winExport.h"
+#include "addressbook/winImport.h"
+#include "app/winMainPassword.h"
+#include "core/App.h"
+#include "mainwindow/winMain.h"
+#include "messages/winSent.h"
+#include "messages/winVorlage.h"
+#include "settings/winAssisistent.h"
+#include "settings/winPreferences.h"
+#include "settings/winPreferencesPassword.h"
+#include "support/winAbout.h"
+#include "support/winReportBug.h"
+#include "support/winUpdate.h"
+
+#include <QApplication>
+
+WindowDirectory::WindowDirectory(App& app) : m_app(app)
+{
+    m_app.setWindows(*this);
+}
+
+WindowDirectory::~WindowDirectory() = default;
+
+MainWindowLink& WindowDirectory::mainWindow()
+{
+    return winMain::instance(m_app);
+}
+
+MainWindowLink* WindowDirectory::existingMainWindow()
+{
+    return winMain::existing();
+}
+
+void WindowDirectory::show(Window window)
+{
+    switch (window) {
+    case Window::Addressbook:
+        winAddressbook::instance(m_app).Show();
+        break;
+    case Window::Templates:
+        winVorlage::instance(m_app).Show();
+        break;
+    case Window::SentLog:
+        winSent::instance(m_app).Show();
+        break;
+    case Window::Preferences:
+        winPreferences::instance(m_app).Show();
+        break;
+    case Window::Assistant:
+        winAssisistent::instance(m_app).Show();
+        break;
+    case Window::Update:
+        winUpdate::instance(m_app).ShowModal();
+        break;
+    case Window::About:
+        winAbout::instance(m_app).Show();
+        break;
+    case Window::ReportBug:
+        winReportBug::instance(m_app).Show();
+        break;
+    case Window::Import:
+        winImport::instance(m_app).Show();
+        break;
+    case Window::Export:
+        winExport::instance(m_app).Show();
+        break;
+    }
+}
+
+void WindowDirectory::showAssistantModal()
+{
+    winAssisistent::instance(m_app).ShowModal();
+}
+
+void WindowDirectory::showStartPassword()
+{
+    winMainPassword::instance(m_app).show();
+}
+
+// Nothing is published to compare with yet: the check ends at once.
+void WindowDirectory::checkForUpdates() {}
+
+void WindowDirectory::guardAdmin(std::function<void()> action)
+{
+    winPreferencesPassword::guard(m_app, std::move(action));
+}
+
+void WindowDirectory::raiseFront()
+{
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr)
+        front = winMain::existing();
+    if (front == nullptr)
+        return;
+    front->raise();
+    front->activateWindow();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/WindowDirectory.h"
+#include "core/App.h"
+#include "testkit/TestPlatform.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The program's application object on fakes of every seam, with its real windows. The service address
+// leads nowhere unless a fixture passes its fake gateway's. Every window is closed when the test ends.
+class AppFixture : public ::testing::Test
+{
+protected:
+    AppFixture();
+    explicit AppFixture(const QUrl& serviceBaseUrl);
+    ~AppFixture() override;
+
+    void TearDown() override;
+
+    // The child of root with that object name and type, or nullptr.
+    template <typename T> [[nodiscard]] static T* control(const QWidget& root, const QString& name)
+    {
+        return root.findChild<T*>(name);
+    }
+
+    // The main window, made and shown on first use.
+    [[nodiscard]] QWidget& mainWindow();
+    // A control of the main window by its given name; fails the test when there is none.
+    template <typename T> [[nodiscard]] T& mainControl(const QString& name)
+    {
+        T* found = control<T>(mainWindow(), name);
+        if (found == nullptr) {
+            ADD_FAILURE() << "the main window has no control " << name.toStdString();
+            std::abort();
+        }
+        return *found;
+    }
+
+    TestPlatform m_test;
+    App m_app;
+    WindowDirectory m_windows{m_app};
+};
