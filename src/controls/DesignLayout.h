@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <vector>
 
@@ -36,10 +37,10 @@ public:
     void place(QWidget* control, QRect design, Locks locks = Locks(Lock::Left) | Lock::Top);
     // Makes a control of type T in parent with its object name and places it.
     template <typename T>
-    T* add(QWidget* parent, const char* name, QRect design, Locks locks = Locks(Lock::Left) | Lock::Top)
+    T* add(QWidget* parent, const QString& name, QRect design, Locks locks = Locks(Lock::Left) | Lock::Top)
     {
         auto* control = new T(parent);
-        control->setObjectName(QLatin1String(name));
+        control->setObjectName(name);
         place(control, design, locks);
         return control;
     }

@@ -1,8 +1,9 @@
 #include "gateway/SendPreparation.h"
 
-#include "platform/LineEnds.h"
+#include "core/ReceiverEntry.h"
 #include "core/Translations.h"
 #include "gateway/GatewayType.h"
+#include "platform/LineEnds.h"
 
 #include <QStringList>
 
@@ -27,7 +28,7 @@ int compareText(const QString& a, const char* b)
 SendPreparation SendPreparation::single(const ComposerInput& input)
 {
     SendPreparation result;
-    const QString receiver = receiverOf(input.receiverField);
+    const QString receiver = ReceiverEntry::receiver(input.receiverField);
     if (receiver.toUcs4().size() < shortestReceiver) {
         result.refusal = Translations::winMainSendSMS8Digits();
         return result;
@@ -64,12 +65,6 @@ SendPreparation SendPreparation::bulk(const ComposerInput& input)
     SendPreparation result;
     result.sms = sms;
     return result;
-}
-
-QString SendPreparation::receiverOf(const QString& receiverBox)
-{
-    const QString number = field(receiverBox.split(QLatin1Char('#')), 1);
-    return number.isEmpty() ? receiverBox : number;
 }
 
 std::optional<QString> SendPreparation::sendTimeRefusal(const QString& date, const QString& time)

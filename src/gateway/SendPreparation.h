@@ -37,8 +37,6 @@ struct SendPreparation
     // fixed past time that the gateway takes for "now".
     [[nodiscard]] static SendPreparation bulk(const ComposerInput& input);
 
-    // The text between the first two "#" (or after a lone "#"); the whole text when that is empty.
-    [[nodiscard]] static QString receiverOf(const QString& receiverBox);
     // The message for a date "DD.MM.YYYY" or time "HH:MM" out of range, or nothing. The fields are
     // compared as texts, as the masked fields give them.
     [[nodiscard]] static std::optional<QString> sendTimeRefusal(const QString& date, const QString& time);

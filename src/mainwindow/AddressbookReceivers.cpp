@@ -1,8 +1,8 @@
 #include "mainwindow/AddressbookReceivers.h"
 
 #include "core/Database.h"
-#include "core/Statement.h"
 #include "core/ReceiverEntry.h"
+#include "core/Statement.h"
 
 namespace AddressbookReceivers {
 

@@ -1,8 +1,8 @@
 #include "mainwindow/MessageCounter.h"
 
+#include "core/TextLength.h"
 #include "gateway/GatewayType.h"
 #include "gateway/PriceText.h"
-#include "core/TextLength.h"
 
 namespace MessageCounter {
 

@@ -6,6 +6,7 @@
 #include "settings/winAssisistent.h"
 
 #include "testkit/AppFixture.h"
+#include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -71,7 +72,7 @@ protected:
 
     static QString receiver()
     {
-        return winMain::existing() != nullptr ? winMain::existing()->cmbReceiver->currentText()
+        return winMain::existing() != nullptr ? MainControls(*winMain::existing()).cmbReceiver->currentText()
                                               : QStringLiteral("<no main window>");
     }
 
@@ -182,7 +183,7 @@ TEST_F(HandedOverNumber, ReplacesTheReceiverForOdocEventsOnly)
         m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), QStringLiteral("(0111) 222-333")));
     EXPECT_EQ(receiver(), QStringLiteral("0049111222333"));
 
-    winMain::existing()->cmbReceiver->setCurrentText(QStringLiteral("Muster #0049555#"));
+    MainControls(*winMain::existing()).cmbReceiver->setCurrentText(QStringLiteral("Muster #0049555#"));
     EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("????"), QStringLiteral("ODOC"), QString()));
     EXPECT_EQ(receiver(), QStringLiteral("0049"));
 

@@ -6,10 +6,12 @@
 #include "controls/MaskedField.h"
 #include "controls/RoundRectangle.h"
 #include "controls/TextArea.h"
+#include "mainwindow/Composer.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/FakeGateway.h"
 #include "testkit/AppFixture.h"
+#include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -63,10 +65,11 @@ protected:
     [[nodiscard]] bool menusComplete()
     {
         winMain& w = window();
-        if (w.popupGatewayStandard->count() != 8 || w.lblGuthabenStandard->text().isEmpty())
+        const MainControls ui(w);
+        if (ui.popupGatewayStandard->count() != 8 || ui.lblGuthabenStandard->text().isEmpty())
             return false;
-        for (int i = 0; i < w.popupGatewayStandard->count(); ++i) {
-            if (w.popupGatewayStandard->itemText(i).isEmpty())
+        for (int i = 0; i < ui.popupGatewayStandard->count(); ++i) {
+            if (ui.popupGatewayStandard->itemText(i).isEmpty())
                 return false;
         }
         return true;
@@ -126,6 +129,7 @@ TEST_F(GatewayStart, AsksEveryPriceInSocketOrderThenTheCreditAndShowsThem)
 {
     start();
     winMain& w = window();
+    const MainControls ui(w);
     const QList<FakeGatewayRequest> requests = m_gateway.requests();
     ASSERT_EQ(requests.size(), 9);
     const char* const order[] = {"1", "2", "3", "4", "20", "21", "10", "11"};
@@ -141,26 +145,26 @@ TEST_F(GatewayStart, AsksEveryPriceInSocketOrderThenTheCreditAndShowsThem)
     EXPECT_EQ(requests.at(8).query, credit);
 
     QStringList standard;
-    for (int i = 0; i < w.popupGatewayStandard->count(); ++i)
-        standard.append(w.popupGatewayStandard->itemText(i));
+    for (int i = 0; i < ui.popupGatewayStandard->count(); ++i)
+        standard.append(ui.popupGatewayStandard->itemText(i));
     EXPECT_EQ(standard,
               (QStringList{"1 - DE mit Absender - 7.9 ct / SMS", "2 - Int. mit Absender - 7.9 ct / SMS",
                            "3 - DE ohne Absender - 7.9 ct / SMS", "4 - Int. ohne Absender - 7.9 ct / SMS",
                            "10 - High Quality DE mit Absender - 7.9 ct / SMS",
                            "11 - High Quality Int. mit Absender - 7.9 ct / SMS",
                            "20 - SMART DE ohne Absender - 7.9 ct / SMS", "21 - SMART ohne Absender - 7.9 ct / SMS"}));
-    ASSERT_EQ(w.popupGatewayMass->count(), 7);
-    EXPECT_EQ(w.popupGatewayMass->itemText(6), QStringLiteral("20 - SMART DE ohne Absender - 7.9 ct / SMS"));
-    EXPECT_EQ(w.popupGatewayStandard->currentIndex(), 0);
-    EXPECT_EQ(w.popupGatewayMass->currentIndex(), 0);
-    EXPECT_EQ(w.lblGuthabenStandard->text(), QStringLiteral("12,35 Euro"));
-    EXPECT_EQ(w.lblGuthabenMass->text(), QStringLiteral("12,35 Euro"));
-    EXPECT_EQ(w.GatewayStandard, QStringLiteral("1"));
-    EXPECT_EQ(w.GatewayMass, QStringLiteral("1"));
-    EXPECT_EQ(w.Gateway1Price, QStringLiteral("790"));
+    ASSERT_EQ(ui.popupGatewayMass->count(), 7);
+    EXPECT_EQ(ui.popupGatewayMass->itemText(6), QStringLiteral("20 - SMART DE ohne Absender - 7.9 ct / SMS"));
+    EXPECT_EQ(ui.popupGatewayStandard->currentIndex(), 0);
+    EXPECT_EQ(ui.popupGatewayMass->currentIndex(), 0);
+    EXPECT_EQ(ui.lblGuthabenStandard->text(), QStringLiteral("12,35 Euro"));
+    EXPECT_EQ(ui.lblGuthabenMass->text(), QStringLiteral("12,35 Euro"));
+    EXPECT_EQ(w.standard().Gateway(), QStringLiteral("1"));
+    EXPECT_EQ(w.mass().Gateway(), QStringLiteral("1"));
+    EXPECT_EQ(w.routes().value(QStringLiteral("Gateway1Price")), QStringLiteral("790"));
     // Both counters price the route with the same conversion as the menu rows.
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 7.9 ct"));
-    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 160 Zeichen - Kosten: 7.9 ct / SMS"));
+    EXPECT_EQ(ui.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 7.9 ct"));
+    EXPECT_EQ(ui.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 160 Zeichen - Kosten: 7.9 ct / SMS"));
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
 }
 
@@ -174,27 +178,28 @@ TEST_F(GatewayStart, PriceAnswersOfEveryFormAndOnlyEnabledRoutes)
     m_gateway.setAnswer(GatewayRequestKind::QueryCredit, FakeGatewayAnswer::text("kein Guthaben"));
     m_app.continueStartup();
     winMain& w = window();
+    const MainControls ui(w);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return w.popupGatewayStandard->count() == 6 && !w.popupGatewayStandard->itemText(5).isEmpty() &&
-                   !w.popupGatewayStandard->itemText(0).isEmpty() && !w.popupGatewayStandard->itemText(1).isEmpty() &&
-                   !w.popupGatewayStandard->itemText(2).isEmpty() && !w.popupGatewayStandard->itemText(3).isEmpty() &&
-                   !w.popupGatewayStandard->itemText(4).isEmpty() && !w.lblGuthabenMass->text().isEmpty();
+            return ui.popupGatewayStandard->count() == 6 && !ui.popupGatewayStandard->itemText(5).isEmpty() &&
+                   !ui.popupGatewayStandard->itemText(0).isEmpty() && !ui.popupGatewayStandard->itemText(1).isEmpty() &&
+                   !ui.popupGatewayStandard->itemText(2).isEmpty() && !ui.popupGatewayStandard->itemText(3).isEmpty() &&
+                   !ui.popupGatewayStandard->itemText(4).isEmpty() && !ui.lblGuthabenMass->text().isEmpty();
         },
         5000));
     QStringList standard;
-    for (int i = 0; i < w.popupGatewayStandard->count(); ++i)
-        standard.append(w.popupGatewayStandard->itemText(i));
+    for (int i = 0; i < ui.popupGatewayStandard->count(); ++i)
+        standard.append(ui.popupGatewayStandard->itemText(i));
     EXPECT_EQ(standard,
               (QStringList{"2 - Int. mit Absender - 250 verbleibende SMS", "3 - DE ohne Absender - 0 ct / SMS",
                            "4 - Int. ohne Absender - 7.9 ct / SMS", "10 - High Quality DE mit Absender - 8 ct / SMS",
                            "20 - SMART DE ohne Absender - 7.9 ct / SMS", "21 - SMART ohne Absender - 7.9 ct / SMS"}));
-    EXPECT_EQ(w.popupGatewayMass->count(), 5);
+    EXPECT_EQ(ui.popupGatewayMass->count(), 5);
     // A remaining-SMS answer keeps the last price for the counters.
-    EXPECT_EQ(w.Gateway2Price, QString());
-    EXPECT_EQ(w.Gateway3Price, QStringLiteral("<html><body>Fehler</body></html>"));
-    EXPECT_EQ(w.GatewayStandard, QStringLiteral("2"));
-    EXPECT_EQ(w.lblGuthabenStandard->text(), QStringLiteral("0,00 Euro"));
+    EXPECT_EQ(w.routes().value(QStringLiteral("Gateway2Price")), QString());
+    EXPECT_EQ(w.routes().value(QStringLiteral("Gateway3Price")), QStringLiteral("<html><body>Fehler</body></html>"));
+    EXPECT_EQ(w.standard().Gateway(), QStringLiteral("2"));
+    EXPECT_EQ(ui.lblGuthabenStandard->text(), QStringLiteral("0,00 Euro"));
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
 }
 
@@ -205,13 +210,14 @@ TEST_F(GatewayStart, OnlyRoute21LeavesTheMassMenuEmptyAndItsRouteAlone)
     m_app.use_gateway21 = QStringLiteral("TRUE");
     m_app.continueStartup();
     winMain& w = window();
+    const MainControls ui(w);
     ASSERT_TRUE(m_gateway.waitForRequests(9));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.popupGatewayStandard->itemText(0).isEmpty(); }, 5000));
-    EXPECT_EQ(w.popupGatewayStandard->count(), 1);
-    EXPECT_EQ(w.popupGatewayMass->count(), 0);
-    EXPECT_EQ(w.GatewayStandard, QStringLiteral("21"));
-    EXPECT_EQ(w.GatewayMass, QStringLiteral("1"));
-    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 160);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.popupGatewayStandard->itemText(0).isEmpty(); }, 5000));
+    EXPECT_EQ(ui.popupGatewayStandard->count(), 1);
+    EXPECT_EQ(ui.popupGatewayMass->count(), 0);
+    EXPECT_EQ(w.standard().Gateway(), QStringLiteral("21"));
+    EXPECT_EQ(w.mass().Gateway(), QStringLiteral("1"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->limitText(), 160);
 }
 
 using StandardSend = GatewayRoad;
@@ -221,14 +227,15 @@ TEST_F(StandardSend, SendsExactlyWhatWasWrittenLogsItAndRefreshes)
     m_app.use_growl = QStringLiteral("True");
     start();
     winMain& w = window();
+    const MainControls ui(w);
     m_gateway.clearRequests();
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::text("100,4711"));
-    w.cmbReceiver->setEditText(QStringLiteral("Muster #0049111222333#"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Grüße_+€"));
+    ui.cmbReceiver->setEditText(QStringLiteral("Muster #0049111222333#"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Grüße_+€"));
 
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
-    EXPECT_FALSE(w.btnSendStandard->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
+    EXPECT_FALSE(ui.btnSendStandard->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.lblStatusStandard->text() == success; }, 5000));
 
     const FakeGatewayRequest send = m_gateway.requests().value(0);
     EXPECT_EQ(send.kind, GatewayRequestKind::SendSingle);
@@ -244,9 +251,9 @@ TEST_F(StandardSend, SendsExactlyWhatWasWrittenLogsItAndRefreshes)
     };
     EXPECT_EQ(send.query, keys);
 
-    EXPECT_TRUE(w.btnSendStandard->isEnabled());
-    EXPECT_EQ(w.cmbReceiver->currentText(), QString());
-    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QString());
+    EXPECT_TRUE(ui.btnSendStandard->isEnabled());
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QString());
+    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QString());
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
     EXPECT_EQ(m_test.notifier.notifications(),
               (QList<std::pair<QString, QString>>{{QStringLiteral("SMS erfolgreich gesendet"), success}}));
@@ -270,16 +277,17 @@ TEST_F(StandardSend, ASecondClickWhileTheSendIsOpenSendsNothing)
 {
     start();
     winMain& w = window();
+    const MainControls ui(w);
     m_gateway.clearRequests();
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::delayed("100,1", 300));
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Eins"));
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Eins"));
 
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(m_gateway.waitForRequests(1));
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
-    w.btnSendStandard->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
+    ui.btnSendStandard->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.lblStatusStandard->text() == success; }, 5000));
     expectRefreshAfter(1);
 
     int sends = 0;
@@ -293,19 +301,20 @@ TEST_F(StandardSend, AnEditDuringTheSendIsKeptAndTheLogHoldsWhatWasSent)
 {
     start();
     winMain& w = window();
+    const MainControls ui(w);
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::delayed("100,7", 200));
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
     const int before = m_gateway.requestCount();
 
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
     EXPECT_EQ(m_gateway.requests().value(before).value("text"), QByteArray("Zeile 1\rZeile 2"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Die nächste Nachricht"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Die nächste Nachricht"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.lblStatusStandard->text() == success; }, 5000));
 
-    EXPECT_EQ(w.cmbReceiver->currentText(), QString());
-    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Die nächste Nachricht"));
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QString());
+    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Die nächste Nachricht"));
     const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT text FROM sent"));
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->RecordCount(), 1);
@@ -317,14 +326,15 @@ TEST_F(StandardSend, AShortReceiverIsRefusedAndNothingIsSent)
 {
     start();
     winMain& w = window();
-    w.cmbReceiver->setEditText(QStringLiteral("Ab #123#"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    const MainControls ui(w);
+    ui.cmbReceiver->setEditText(QStringLiteral("Ab #123#"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
     const int before = m_gateway.requestCount();
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler! Bitte Empfänger überprüfen.")});
-    EXPECT_FALSE(w.HTTPSendSMSStandard->isOpen());
-    EXPECT_TRUE(w.btnSendStandard->isEnabled());
-    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("Ab #123#"));
+    EXPECT_FALSE(ui.HTTPSendSMSStandard->isOpen());
+    EXPECT_TRUE(ui.btnSendStandard->isEnabled());
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("Ab #123#"));
     EXPECT_EQ(m_gateway.requestCount(), before);
 }
 
@@ -332,12 +342,13 @@ TEST_F(StandardSend, AFailedLogRowIsReportedAfterTheSuccess)
 {
     start();
     winMain& w = window();
+    const MainControls ui(w);
     ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("DROP TABLE sent")));
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(waitForMessage());
-    EXPECT_EQ(w.lblStatusStandard->text(), success);
+    EXPECT_EQ(ui.lblStatusStandard->text(), success);
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: sent")});
 }
 
@@ -376,21 +387,22 @@ TEST_F(SendAnswers, EveryOtherAnswerIsShownAndChangesNothing)
     };
     start();
     winMain& w = window();
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    const MainControls ui(w);
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         m_test.dialogs.clear();
         m_gateway.queueAnswer(GatewayRequestKind::SendSingle, c.answer);
         const int before = m_gateway.requestCount();
-        QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+        QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
         ASSERT_TRUE(waitForMessage());
         EXPECT_EQ(m_test.dialogs.messages(), QStringList{c.shown});
         expectRefreshAfter(before + 1);
-        EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("0049111222333"));
-        EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
-        EXPECT_EQ(w.lblStatusStandard->text(), QString());
-        EXPECT_TRUE(w.btnSendStandard->isEnabled());
+        EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("0049111222333"));
+        EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+        EXPECT_EQ(ui.lblStatusStandard->text(), QString());
+        EXPECT_TRUE(ui.btnSendStandard->isEnabled());
     }
     EXPECT_EQ(sentRows(), 0);
 }
@@ -401,25 +413,26 @@ TEST_F(SendFailures, NoAnswerInTimeShowsTheReasonAndFreesTheButton)
 {
     start();
     winMain& w = window();
-    w.HTTPSendSMSStandard->setTimeoutMs(200);
+    const MainControls ui(w);
+    ui.HTTPSendSMSStandard->setTimeoutMs(200);
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::hang());
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
     const int before = m_gateway.requestCount();
 
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
-    EXPECT_FALSE(w.btnSendStandard->isEnabled());
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
+    EXPECT_FALSE(ui.btnSendStandard->isEnabled());
     ASSERT_TRUE(waitForMessage());
     EXPECT_EQ(m_test.dialogs.messages(),
               QStringList{noDelivery + QStringLiteral("Keine Antwort innerhalb von 0.2 Sekunden.")});
-    EXPECT_TRUE(w.btnSendStandard->isEnabled());
-    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+    EXPECT_TRUE(ui.btnSendStandard->isEnabled());
+    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
     EXPECT_EQ(sentRows(), 0);
     EXPECT_EQ(m_gateway.requestCount(), before + 1);
 
     // The button works again, and the next answer is the new send's.
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.lblStatusStandard->text() == success; }, 5000));
     EXPECT_EQ(sentRows(), 1);
 }
 
@@ -427,16 +440,17 @@ TEST_F(SendFailures, ADroppedConnectionIsReportedAndNotSentAgain)
 {
     start();
     winMain& w = window();
+    const MainControls ui(w);
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::close());
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
     const int before = m_gateway.requestCount();
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(waitForMessage());
     EXPECT_TRUE(m_test.dialogs.lastMessage().startsWith(noDelivery));
     EXPECT_GT(m_test.dialogs.lastMessage().size(), noDelivery.size());
     EXPECT_EQ(m_gateway.requestCount(), before + 1);
-    EXPECT_TRUE(w.btnSendStandard->isEnabled());
+    EXPECT_TRUE(ui.btnSendStandard->isEnabled());
 }
 
 // A service that cannot be reached: nothing listens on its port.
@@ -461,18 +475,19 @@ TEST_F(UnreachableGateway, PricesStayEmptyQuietlyAndASendReportsTheRefusal)
     m_app.use_gateway1 = QStringLiteral("True");
     m_app.continueStartup();
     winMain& w = winMain::instance(m_app);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.HTTPGetGuthaben->isOpen(); }, 5000));
-    EXPECT_EQ(w.popupGatewayStandard->count(), 0);
-    EXPECT_EQ(w.lblGuthabenStandard->text(), QString());
+    const MainControls ui(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.HTTPGetGuthaben->isOpen(); }, 5000));
+    EXPECT_EQ(ui.popupGatewayStandard->count(), 0);
+    EXPECT_EQ(ui.lblGuthabenStandard->text(), QString());
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
 
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_test.dialogs.messages().isEmpty(); }, 5000));
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{noDelivery + QStringLiteral("Connection refused")});
-    EXPECT_TRUE(w.btnSendStandard->isEnabled());
-    EXPECT_EQ(w.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+    EXPECT_TRUE(ui.btnSendStandard->isEnabled());
+    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
 }
 
 using ScheduledSend = GatewayRoad;
@@ -481,17 +496,18 @@ TEST_F(ScheduledSend, Route10ShowsThePanelChecksTheTimeAndSendsIt)
 {
     start();
     winMain& w = window();
+    const MainControls ui(w);
     ASSERT_EQ(w.centralWidget()->height(), 427);
 
-    selectRoute(w.popupGatewayStandard, QStringLiteral("10"));
-    EXPECT_EQ(w.GatewayStandard, QStringLiteral("10"));
-    EXPECT_FALSE(w.RoundTimeStandard->isHidden());
+    selectRoute(ui.popupGatewayStandard, QStringLiteral("10"));
+    EXPECT_EQ(w.standard().Gateway(), QStringLiteral("10"));
+    EXPECT_FALSE(ui.RoundTimeStandard->isHidden());
     finishAnimations();
     EXPECT_EQ(w.centralWidget()->height(), 597);
 
-    w.radioSMSScheduleStandard->click();
-    w.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    w.txtAreaMessageStandard->setPlainText(QStringLiteral("Später"));
+    ui.radioSMSScheduleStandard->click();
+    ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Später"));
     const int before = m_gateway.requestCount();
 
     struct Refused
@@ -515,28 +531,28 @@ TEST_F(ScheduledSend, Route10ShowsThePanelChecksTheTimeAndSendsIt)
     for (const Refused& r : refused) {
         SCOPED_TRACE(std::string(r.date) + " " + r.time);
         m_test.dialogs.clear();
-        w.txtDateStandard->setText(QString::fromLatin1(r.date));
-        w.txtTimeStandard->setText(QString::fromLatin1(r.time));
-        QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+        ui.txtDateStandard->setText(QString::fromLatin1(r.date));
+        ui.txtTimeStandard->setText(QString::fromLatin1(r.time));
+        QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
         EXPECT_EQ(m_test.dialogs.messages(), QStringList{QString::fromUtf8(r.message)});
-        EXPECT_FALSE(w.HTTPSendSMSStandard->isOpen());
+        EXPECT_FALSE(ui.HTTPSendSMSStandard->isOpen());
     }
     EXPECT_EQ(m_gateway.requestCount(), before);
 
-    w.txtDateStandard->setText(QStringLiteral("31.12.2030"));
-    w.txtTimeStandard->setText(QStringLiteral("23:59"));
-    QTest::mouseClick(w.btnSendStandard, Qt::LeftButton);
+    ui.txtDateStandard->setText(QStringLiteral("31.12.2030"));
+    ui.txtTimeStandard->setText(QStringLiteral("23:59"));
+    QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
     const FakeGatewayRequest send = m_gateway.requests().value(before);
     EXPECT_EQ(send.keys(), (QByteArrayList{"appkey", "aid", "from", "to", "text", "type", "time", "status"}));
     EXPECT_EQ(send.value("type"), QByteArray("10"));
     EXPECT_EQ(send.value("time"), QByteArray("31.12.2030-23:59"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusStandard->text() == success; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.lblStatusStandard->text() == success; }, 5000));
     expectRefreshAfter(before + 1);
 
     // The refresh puts both menus back on their first route: no panel, the window back to its height.
-    EXPECT_EQ(w.GatewayStandard, QStringLiteral("1"));
-    EXPECT_TRUE(w.RoundTimeStandard->isHidden());
+    EXPECT_EQ(w.standard().Gateway(), QStringLiteral("1"));
+    EXPECT_TRUE(ui.RoundTimeStandard->isHidden());
     finishAnimations();
     EXPECT_EQ(w.centralWidget()->height(), 427);
 }
@@ -545,23 +561,24 @@ TEST_F(ScheduledSend, TheWindowIs597WhileAnyPanelShowsAndEndsOnItsTarget)
 {
     start();
     winMain& w = window();
-    selectRoute(w.popupGatewayStandard, QStringLiteral("10"));
-    selectRoute(w.popupGatewayMass, QStringLiteral("11"));
-    EXPECT_FALSE(w.RoundTimeMass->isHidden());
+    const MainControls ui(w);
+    selectRoute(ui.popupGatewayStandard, QStringLiteral("10"));
+    selectRoute(ui.popupGatewayMass, QStringLiteral("11"));
+    EXPECT_FALSE(ui.RoundTimeMass->isHidden());
     finishAnimations();
     EXPECT_EQ(w.centralWidget()->height(), 597);
 
     // From one schedulable route to the other: no resize.
-    selectRoute(w.popupGatewayStandard, QStringLiteral("11"));
+    selectRoute(ui.popupGatewayStandard, QStringLiteral("11"));
     EXPECT_FALSE(AKCore::Kit::of(m_app).isRunning());
 
-    selectRoute(w.popupGatewayStandard, QStringLiteral("1"));
-    EXPECT_TRUE(w.RoundTimeStandard->isHidden());
+    selectRoute(ui.popupGatewayStandard, QStringLiteral("1"));
+    EXPECT_TRUE(ui.RoundTimeStandard->isHidden());
     EXPECT_FALSE(AKCore::Kit::of(m_app).isRunning());
-    selectRoute(w.popupGatewayMass, QStringLiteral("3"));
+    selectRoute(ui.popupGatewayMass, QStringLiteral("3"));
     // Shrinking and growing again before the first resize ends: the window ends on the last target.
-    selectRoute(w.popupGatewayMass, QStringLiteral("10"));
-    selectRoute(w.popupGatewayMass, QStringLiteral("20"));
+    selectRoute(ui.popupGatewayMass, QStringLiteral("10"));
+    selectRoute(ui.popupGatewayMass, QStringLiteral("20"));
     finishAnimations();
     EXPECT_EQ(w.centralWidget()->height(), 427);
     EXPECT_EQ(w.minimumHeight(), 427 + w.chromeHeight());
@@ -573,19 +590,20 @@ TEST_F(ScheduledSend, ARoutePressEmptiesTheStatusAndARouteWithoutRowChangesNothi
 {
     start();
     winMain& w = window();
-    w.lblStatusStandard->setText(success);
-    w.lblStatusMass->setText(success);
-    QTest::mousePress(w.popupGatewayStandard, Qt::LeftButton);
-    EXPECT_EQ(w.lblStatusStandard->text(), QString());
-    EXPECT_EQ(w.lblStatusMass->text(), success);
-    w.popupGatewayStandard->hidePopup();
+    const MainControls ui(w);
+    ui.lblStatusStandard->setText(success);
+    ui.lblStatusMass->setText(success);
+    QTest::mousePress(ui.popupGatewayStandard, Qt::LeftButton);
+    EXPECT_EQ(ui.lblStatusStandard->text(), QString());
+    EXPECT_EQ(ui.lblStatusMass->text(), success);
+    ui.popupGatewayStandard->hidePopup();
 
-    selectRoute(w.popupGatewayStandard, QStringLiteral("3"));
-    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 160);
-    w.popupGatewayStandard->addItem(QStringLiteral("Keine Route"));
-    w.popupGatewayStandard->setCurrentIndex(w.popupGatewayStandard->count() - 1);
-    EXPECT_EQ(w.GatewayStandard, QStringLiteral("3"));
-    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 160);
+    selectRoute(ui.popupGatewayStandard, QStringLiteral("3"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->limitText(), 160);
+    ui.popupGatewayStandard->addItem(QStringLiteral("Keine Route"));
+    ui.popupGatewayStandard->setCurrentIndex(ui.popupGatewayStandard->count() - 1);
+    EXPECT_EQ(w.standard().Gateway(), QStringLiteral("3"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->limitText(), 160);
 }
 
 using MassSend = GatewayRoad;
@@ -594,29 +612,30 @@ TEST_F(MassSend, AsksFirstCancelSendsNothingOkSendsOneBulkRequest)
 {
     start();
     winMain& w = window();
+    const MainControls ui(w);
     // The standard tab's route is its own: the mass send keeps the mass menu's.
-    selectRoute(w.popupGatewayStandard, QStringLiteral("21"));
-    w.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111,0049222\n0049333"));
-    w.txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
+    selectRoute(ui.popupGatewayStandard, QStringLiteral("21"));
+    ui.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111,0049222\n0049333"));
+    ui.txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
     const QString question = QStringLiteral(
         "Möchten Sie wirklich die SMS an obenstehende Empfänger versenden? Ein Abbruch ist nach Bestätigung nicht "
         "mehr möglich.");
 
     m_test.dialogs.answer(false);
-    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendMass, Qt::LeftButton);
     EXPECT_EQ(m_test.dialogs.questions(), QStringList{question});
     EXPECT_EQ(m_test.dialogs.questionTitles(), QStringList{QStringLiteral("Jetzt Senden?")});
-    EXPECT_EQ(w.Receiver_Mass, QStringLiteral("0049111;0049222;0049333"));
-    EXPECT_FALSE(w.HTTPSendSMSMass->isOpen());
-    EXPECT_TRUE(w.btnSendMass->isEnabled());
-    EXPECT_EQ(w.txtAreaReceiverMass->toPlainText(), QStringLiteral("0049111,0049222\n0049333"));
+    EXPECT_EQ(w.mass().Receiver_Mass(), QStringLiteral("0049111;0049222;0049333"));
+    EXPECT_FALSE(ui.HTTPSendSMSMass->isOpen());
+    EXPECT_TRUE(ui.btnSendMass->isEnabled());
+    EXPECT_EQ(ui.txtAreaReceiverMass->toPlainText(), QStringLiteral("0049111,0049222\n0049333"));
 
     const int before = m_gateway.requestCount();
     m_test.dialogs.answer(true);
-    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendMass, Qt::LeftButton);
     EXPECT_EQ(m_test.dialogs.questions().size(), 2);
-    EXPECT_FALSE(w.btnSendMass->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblStatusMass->text() == success; }, 5000));
+    EXPECT_FALSE(ui.btnSendMass->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.lblStatusMass->text() == success; }, 5000));
 
     const FakeGatewayRequest bulk = m_gateway.requests().value(before);
     EXPECT_EQ(bulk.kind, GatewayRequestKind::SendBulk);
@@ -627,9 +646,9 @@ TEST_F(MassSend, AsksFirstCancelSendsNothingOkSendsOneBulkRequest)
     EXPECT_EQ(bulk.query, keys);
     EXPECT_EQ(bulk.rawQuery.count(';'), 2);
 
-    EXPECT_EQ(w.txtAreaReceiverMass->toPlainText(), QString());
-    EXPECT_EQ(w.txtAreaMessageMass->toPlainText(), QString());
-    EXPECT_TRUE(w.btnSendMass->isEnabled());
+    EXPECT_EQ(ui.txtAreaReceiverMass->toPlainText(), QString());
+    EXPECT_EQ(ui.txtAreaMessageMass->toPlainText(), QString());
+    EXPECT_TRUE(ui.btnSendMass->isEnabled());
     EXPECT_EQ(sentRows(), 0);
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
     expectRefreshAfter(before + 1);
@@ -639,26 +658,27 @@ TEST_F(MassSend, Route10SendsTheFixedTimeOrTheFieldsAsTheyStand)
 {
     start();
     winMain& w = window();
-    selectRoute(w.popupGatewayMass, QStringLiteral("10"));
-    w.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111"));
-    w.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
+    const MainControls ui(w);
+    selectRoute(ui.popupGatewayMass, QStringLiteral("10"));
+    ui.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111"));
+    ui.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
 
     int before = m_gateway.requestCount();
     m_test.dialogs.answer(true);
-    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendMass, Qt::LeftButton);
     ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
     EXPECT_EQ(m_gateway.requests().value(before).value("time"), QByteArray("01.01.2011-12:12"));
     EXPECT_EQ(m_gateway.requests().value(before).value("type"), QByteArray("10"));
     expectRefreshAfter(before + 1);
 
-    selectRoute(w.popupGatewayMass, QStringLiteral("10"));
-    w.radioSMSScheduleMass->click();
-    w.txtDateMass->setText(QStringLiteral("01.02.2031"));
-    w.txtTimeMass->setText(QStringLiteral("08:30"));
-    w.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
+    selectRoute(ui.popupGatewayMass, QStringLiteral("10"));
+    ui.radioSMSScheduleMass->click();
+    ui.txtDateMass->setText(QStringLiteral("01.02.2031"));
+    ui.txtTimeMass->setText(QStringLiteral("08:30"));
+    ui.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
     before = m_gateway.requestCount();
     m_test.dialogs.answer(true);
-    QTest::mouseClick(w.btnSendMass, Qt::LeftButton);
+    QTest::mouseClick(ui.btnSendMass, Qt::LeftButton);
     ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
     EXPECT_EQ(m_gateway.requests().value(before).value("time"), QByteArray("01.02.2031-08:30"));
     expectRefreshAfter(before + 1);

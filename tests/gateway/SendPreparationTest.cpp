@@ -1,4 +1,5 @@
 #include "gateway/SendPreparation.h"
+#include "core/ReceiverEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(SingleSendReceiver, TakesTheNumberBetweenTheMarksElseTheWholeText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        EXPECT_EQ(SendPreparation::receiverOf(QString::fromUtf8(c.box)), QString::fromUtf8(c.receiver));
+        EXPECT_EQ(ReceiverEntry::receiver(QString::fromUtf8(c.box)), QString::fromUtf8(c.receiver));
     }
 }
 

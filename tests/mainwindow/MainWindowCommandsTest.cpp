@@ -17,6 +17,7 @@
 #include "support/winUpdate.h"
 
 #include "testkit/AppFixture.h"
+#include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -148,6 +149,7 @@ TEST_F(MainWindowMenuCommands, HelpAndTopUpOpenTheServicePages)
 TEST_F(MainWindowMenuCommands, TheHelpKeyOpensTheHelpDocument)
 {
     winMain& w = window();
+    const MainControls ui(w);
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F1);
@@ -173,6 +175,7 @@ TEST_F(MainWindowMenuCommands, UpdateShowsItsWindowModallyAndReturnsWhenItCloses
 TEST_F(MainWindowMenuCommands, QuitStoresThePositionAndEndsWithCodeZero)
 {
     winMain& w = window();
+    const MainControls ui(w);
     w.move(37, 52);
     menuEntry("FileQuit")->trigger();
     EXPECT_EQ(m_test.application.exitCode(), 0);
@@ -291,6 +294,7 @@ using MainWindowToolbar = MainWindowCommandFixture;
 TEST_F(MainWindowToolbar, SitsAtTheTopOfTheWindow)
 {
     winMain& w = window();
+    const MainControls ui(w);
     ToolbarMain* bar = toolbar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
@@ -333,6 +337,7 @@ TEST_F(MainWindowToolbar, ASeparatorDoesNothing)
 TEST_F(MainWindowToolbar, QuitStoresThePositionAndQuitsWithCodeZeroAfterTheTimer)
 {
     winMain& w = window();
+    const MainControls ui(w);
     auto* timer = w.findChild<QTimer*>(QStringLiteral("timerQuit"));
     ASSERT_NE(timer, nullptr);
     w.move(37, 52);

@@ -7,6 +7,7 @@
 #include "mainwindow/winMain.h"
 
 #include "testkit/AppFixture.h"
+#include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -60,74 +61,78 @@ using MainWindowSendTime = MainWindowInputFixture;
 TEST_F(MainWindowSendTime, FieldsStartWithTheOpeningDateAndTime)
 {
     winMain& w = window();
-    EXPECT_EQ(w.txtDateStandard->text(), QStringLiteral("05.03.2012"));
-    EXPECT_EQ(w.txtTimeStandard->text(), QStringLiteral("09:07"));
-    EXPECT_EQ(w.txtDateMass->text(), QString());
-    EXPECT_EQ(w.txtDateMass->cueText(), QStringLiteral("05.03.2012"));
-    EXPECT_EQ(w.txtTimeMass->text(), QString());
-    EXPECT_EQ(w.txtTimeMass->cueText(), QString());
-    EXPECT_TRUE(w.txtDateStandard->cueText().isEmpty());
+    const MainControls ui(w);
+    EXPECT_EQ(ui.txtDateStandard->text(), QStringLiteral("05.03.2012"));
+    EXPECT_EQ(ui.txtTimeStandard->text(), QStringLiteral("09:07"));
+    EXPECT_EQ(ui.txtDateMass->text(), QString());
+    EXPECT_EQ(ui.txtDateMass->cueText(), QStringLiteral("05.03.2012"));
+    EXPECT_EQ(ui.txtTimeMass->text(), QString());
+    EXPECT_EQ(ui.txtTimeMass->cueText(), QString());
+    EXPECT_TRUE(ui.txtDateStandard->cueText().isEmpty());
 
     // The values are never refreshed.
     m_test.clock.setNow(QDateTime(QDate(2012, 3, 6), QTime(10, 0)));
-    w.radioSMSScheduleStandard->click();
-    EXPECT_EQ(w.txtDateStandard->text(), QStringLiteral("05.03.2012"));
-    EXPECT_EQ(w.txtTimeStandard->text(), QStringLiteral("09:07"));
+    ui.radioSMSScheduleStandard->click();
+    EXPECT_EQ(ui.txtDateStandard->text(), QStringLiteral("05.03.2012"));
+    EXPECT_EQ(ui.txtTimeStandard->text(), QStringLiteral("09:07"));
 }
 
 TEST_F(MainWindowSendTime, MidnightAndTheFirstOfJanuaryKeepTheirZeros)
 {
     m_test.clock.setNow(QDateTime(QDate(2013, 1, 1), QTime(0, 5)));
     winMain& w = window();
-    EXPECT_EQ(w.txtDateStandard->text(), QStringLiteral("01.01.2013"));
-    EXPECT_EQ(w.txtTimeStandard->text(), QStringLiteral("00:05"));
+    const MainControls ui(w);
+    EXPECT_EQ(ui.txtDateStandard->text(), QStringLiteral("01.01.2013"));
+    EXPECT_EQ(ui.txtTimeStandard->text(), QStringLiteral("00:05"));
 }
 
 TEST_F(MainWindowSendTime, AKeyInTheMassTimeFieldRenewsItsCueAndReachesTheField)
 {
     winMain& w = window();
-    w.txtAreaMessageMass->setFocus();
+    const MainControls ui(w);
+    ui.txtAreaMessageMass->setFocus();
     m_test.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(14, 3)));
-    QTest::keyClicks(w.txtTimeMass, QStringLiteral("1"));
-    EXPECT_EQ(w.txtTimeMass->cueText(), QStringLiteral("14.03"));
-    EXPECT_EQ(w.txtTimeMass->text(), QStringLiteral("1:"));
+    QTest::keyClicks(ui.txtTimeMass, QStringLiteral("1"));
+    EXPECT_EQ(ui.txtTimeMass->cueText(), QStringLiteral("14.03"));
+    EXPECT_EQ(ui.txtTimeMass->text(), QStringLiteral("1:"));
     m_test.clock.setNow(QDateTime(QDate(2012, 3, 5), QTime(14, 4)));
-    QTest::keyClick(w.txtTimeMass, Qt::Key_Backspace);
-    EXPECT_EQ(w.txtTimeMass->text(), QString());
-    EXPECT_EQ(w.txtTimeMass->cueText(), QStringLiteral("14.04"));
+    QTest::keyClick(ui.txtTimeMass, Qt::Key_Backspace);
+    EXPECT_EQ(ui.txtTimeMass->text(), QString());
+    EXPECT_EQ(ui.txtTimeMass->cueText(), QStringLiteral("14.04"));
 }
 
 TEST_F(MainWindowSendTime, TheRadioButtonsSwitchTheirOwnPanelsInputs)
 {
     winMain& w = window();
+    const MainControls ui(w);
     const auto enabled = [](std::initializer_list<QWidget*> controls) {
         QString states;
         for (QWidget* control : controls)
             states += control->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return states;
     };
-    const auto standard = [&] { return enabled({w.lblDate, w.lblTime, w.txtDateStandard, w.txtTimeStandard}); };
-    const auto mass = [&] { return enabled({w.lblDate1, w.lblTime1, w.txtDateMass, w.txtTimeMass}); };
+    const auto standard = [&] { return enabled({ui.lblDate, ui.lblTime, ui.txtDateStandard, ui.txtTimeStandard}); };
+    const auto mass = [&] { return enabled({ui.lblDate1, ui.lblTime1, ui.txtDateMass, ui.txtTimeMass}); };
     EXPECT_EQ(standard(), QStringLiteral("0000"));
     // The mass fields start enabled beside disabled labels.
     EXPECT_EQ(mass(), QStringLiteral("0011"));
 
-    w.radioSMSScheduleStandard->click();
+    ui.radioSMSScheduleStandard->click();
     EXPECT_EQ(standard(), QStringLiteral("1111"));
     EXPECT_EQ(mass(), QStringLiteral("0011"));
-    w.txtTimeStandard->setText(QStringLiteral("18:30"));
-    w.radioSMSNowStandard->click();
+    ui.txtTimeStandard->setText(QStringLiteral("18:30"));
+    ui.radioSMSNowStandard->click();
     EXPECT_EQ(standard(), QStringLiteral("0000"));
-    w.radioSMSScheduleStandard->click();
-    EXPECT_EQ(w.txtTimeStandard->text(), QStringLiteral("18:30"));
-    EXPECT_EQ(w.txtDateStandard->text(), QStringLiteral("05.03.2012"));
+    ui.radioSMSScheduleStandard->click();
+    EXPECT_EQ(ui.txtTimeStandard->text(), QStringLiteral("18:30"));
+    EXPECT_EQ(ui.txtDateStandard->text(), QStringLiteral("05.03.2012"));
 
-    w.radioSMSScheduleMass->click();
+    ui.radioSMSScheduleMass->click();
     EXPECT_EQ(mass(), QStringLiteral("1111"));
-    w.radioSMSNowMass->click();
+    ui.radioSMSNowMass->click();
     EXPECT_EQ(mass(), QStringLiteral("0000"));
     EXPECT_EQ(standard(), QStringLiteral("1111"));
-    EXPECT_TRUE(w.radioSMSScheduleStandard->isChecked());
+    EXPECT_TRUE(ui.radioSMSScheduleStandard->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -140,39 +145,42 @@ TEST_F(MainWindowReceiverBox, OpensWithOneRowPerContact)
     addContact(QVariant(), QVariant());
     addContact(QStringLiteral("Albers"), QStringLiteral("0049222333444"));
     winMain& w = window();
-    ASSERT_EQ(w.cmbReceiver->count(), 3);
-    EXPECT_EQ(w.cmbReceiver->itemText(0), QStringLiteral("Muster #0049111222333#"));
-    EXPECT_EQ(w.cmbReceiver->itemText(1), QStringLiteral(" ##"));
-    EXPECT_EQ(w.cmbReceiver->itemText(2), QStringLiteral("Albers #0049222333444#"));
-    EXPECT_EQ(w.cmbReceiver->currentText(), QString());
-    EXPECT_EQ(w.cmbReceiver->currentIndex(), -1);
+    const MainControls ui(w);
+    ASSERT_EQ(ui.cmbReceiver->count(), 3);
+    EXPECT_EQ(ui.cmbReceiver->itemText(0), QStringLiteral("Muster #0049111222333#"));
+    EXPECT_EQ(ui.cmbReceiver->itemText(1), QStringLiteral(" ##"));
+    EXPECT_EQ(ui.cmbReceiver->itemText(2), QStringLiteral("Albers #0049222333444#"));
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QString());
+    EXPECT_EQ(ui.cmbReceiver->currentIndex(), -1);
 }
 
 TEST_F(MainWindowReceiverBox, ReadAddressbookKeepsTheTypedTextAndTheStatus)
 {
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
     winMain& w = window();
-    w.cmbReceiver->setEditText(QStringLiteral("0049555"));
-    w.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    const MainControls ui(w);
+    ui.cmbReceiver->setEditText(QStringLiteral("0049555"));
+    ui.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
     addContact(QStringLiteral("Albers"), QStringLiteral("0049222333444"));
 
     w.ReadAddressbook();
 
-    EXPECT_EQ(w.cmbReceiver->count(), 2);
-    EXPECT_EQ(w.cmbReceiver->itemText(1), QStringLiteral("Albers #0049222333444#"));
-    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("0049555"));
-    EXPECT_EQ(w.lblStatusStandard->text(), QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    EXPECT_EQ(ui.cmbReceiver->count(), 2);
+    EXPECT_EQ(ui.cmbReceiver->itemText(1), QStringLiteral("Albers #0049222333444#"));
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("0049555"));
+    EXPECT_EQ(ui.lblStatusStandard->text(), QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
 }
 
 TEST_F(MainWindowReceiverBox, AFailingReadLeavesNoRowsAndReportsNothing)
 {
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
     winMain& w = window();
-    w.cmbReceiver->setEditText(QStringLiteral("0049555"));
+    const MainControls ui(w);
+    ui.cmbReceiver->setEditText(QStringLiteral("0049555"));
     ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("DROP TABLE addressbook")));
     w.ReadAddressbook();
-    EXPECT_EQ(w.cmbReceiver->count(), 0);
-    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("0049555"));
+    EXPECT_EQ(ui.cmbReceiver->count(), 0);
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("0049555"));
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
 }
 
@@ -182,30 +190,33 @@ TEST_F(MainWindowReceiverBox, TypingCompletesAndEmptiesTheStatusLabel)
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
     addContact(QStringLiteral("Mustermann"), QStringLiteral("0049333444555"));
     winMain& w = window();
-    w.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
-    focus(w.cmbReceiver);
-    QTest::keyClicks(w.cmbReceiver->lineEdit(), QStringLiteral("Mus"));
-    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("Muster #0049111222333#"));
-    EXPECT_EQ(w.lblStatusStandard->text(), QString());
-    QTest::keyClick(w.cmbReceiver->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(w.cmbReceiver->count(), 3);
-    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("Muster #0049111222333#"));
+    const MainControls ui(w);
+    ui.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    focus(ui.cmbReceiver);
+    QTest::keyClicks(ui.cmbReceiver->lineEdit(), QStringLiteral("Mus"));
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("Muster #0049111222333#"));
+    EXPECT_EQ(ui.lblStatusStandard->text(), QString());
+    QTest::keyClick(ui.cmbReceiver->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(ui.cmbReceiver->count(), 3);
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("Muster #0049111222333#"));
 }
 
 TEST_F(MainWindowReceiverBox, ChoosingARowEmptiesTheStatusLabel)
 {
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
     winMain& w = window();
-    w.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
-    w.cmbReceiver->setCurrentIndex(0);
-    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("Muster #0049111222333#"));
-    EXPECT_EQ(w.lblStatusStandard->text(), QString());
+    const MainControls ui(w);
+    ui.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    ui.cmbReceiver->setCurrentIndex(0);
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("Muster #0049111222333#"));
+    EXPECT_EQ(ui.lblStatusStandard->text(), QString());
 }
 
 TEST_F(MainWindowReceiverBox, TheMassHelpButtonExplainsHowToSeparateReceivers)
 {
     winMain& w = window();
-    w.TabPanelMain->setCurrentIndex(1);
+    const MainControls ui(w);
+    ui.TabPanelMain->setCurrentIndex(1);
     auto* help = w.findChild<HelpButton*>(QStringLiteral("HelpButtonMassSMS"));
     ASSERT_NE(help, nullptr);
     const QString text = QStringLiteral(
@@ -226,7 +237,7 @@ TEST_F(MainWindowReceiverBox, TheMassHelpButtonExplainsHowToSeparateReceivers)
     emit help->Action();
     emit help->Action();
     EXPECT_EQ(m_test.dialogs.messages(), (QStringList{text, text}));
-    EXPECT_EQ(w.txtAreaReceiverMass->toPlainText(), QString());
+    EXPECT_EQ(ui.txtAreaReceiverMass->toPlainText(), QString());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -236,41 +247,43 @@ using MainWindowEditMenu = MainWindowInputFixture;
 TEST_F(MainWindowEditMenu, CommandsActOnTheFocusedControl)
 {
     winMain& w = window();
+    const MainControls ui(w);
     auto* bar = qobject_cast<MenuBar1*>(w.menuBar());
     ASSERT_NE(bar, nullptr);
     const auto run = [bar](const char* entry) { bar->entry(QLatin1String(entry))->trigger(); };
 
-    w.txtAreaMessageStandard->setText(QStringLiteral("Hallo Welt"));
-    focus(w.txtAreaMessageStandard);
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo Welt"));
+    focus(ui.txtAreaMessageStandard);
     run("EditSelectAll");
     run("EditCut");
-    EXPECT_EQ(w.txtAreaMessageStandard->text(), QString());
+    EXPECT_EQ(ui.txtAreaMessageStandard->text(), QString());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hallo Welt"));
     run("EditUndo");
-    EXPECT_EQ(w.txtAreaMessageStandard->text(), QStringLiteral("Hallo Welt"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->text(), QStringLiteral("Hallo Welt"));
 
-    focus(w.cmbReceiver);
+    focus(ui.cmbReceiver);
     QApplication::clipboard()->setText(QStringLiteral("0049111222333"));
     run("EditPaste");
-    EXPECT_EQ(w.cmbReceiver->currentText(), QStringLiteral("0049111222333"));
-    EXPECT_EQ(w.txtAreaMessageStandard->text(), QStringLiteral("Hallo Welt"));
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("0049111222333"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->text(), QStringLiteral("Hallo Welt"));
     run("EditSelectAll");
     run("EditClear");
-    EXPECT_EQ(w.cmbReceiver->currentText(), QString());
+    EXPECT_EQ(ui.cmbReceiver->currentText(), QString());
 }
 
 TEST_F(MainWindowEditMenu, ALockedMessageAreaIsNotChanged)
 {
     m_app.disable_text = QStringLiteral("True");
     winMain& w = window();
+    const MainControls ui(w);
     auto* bar = qobject_cast<MenuBar1*>(w.menuBar());
-    w.txtAreaMessageStandard->setText(QStringLiteral("Vorlage"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Vorlage"));
     QApplication::clipboard()->setText(QStringLiteral("Neu"));
-    focus(w.txtAreaMessageStandard);
+    focus(ui.txtAreaMessageStandard);
     bar->entry(QStringLiteral("EditSelectAll"))->trigger();
     for (const char* entry : {"EditCut", "EditPaste", "EditClear"})
         bar->entry(QLatin1String(entry))->trigger();
-    EXPECT_EQ(w.txtAreaMessageStandard->text(), QStringLiteral("Vorlage"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->text(), QStringLiteral("Vorlage"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Neu"));
     bar->entry(QStringLiteral("EditCopy"))->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Vorlage"));

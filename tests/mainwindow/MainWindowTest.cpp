@@ -1,12 +1,18 @@
-#include "core/App.h"
-#include "core/Database.h"
-#include "gateway/GatewaySocket.h"
+#include "controls/DesignLayout.h"
 #include "controls/MaskedField.h"
 #include "controls/RoundRectangle.h"
 #include "controls/TextArea.h"
+#include "core/App.h"
+#include "core/Database.h"
+#include "gateway/GatewaySocket.h"
+#include "gateway/GatewayType.h"
+#include "gateway/PriceAnswer.h"
+#include "gateway/RouteBook.h"
+#include "mainwindow/Composer.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/AppFixture.h"
+#include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -28,6 +34,12 @@
 
 namespace {
 
+// Types one character the way a keyboard delivers it, umlauts and emoji included.
+void type(QWidget* widget, const QString& character)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+}
+
 class MainWindowFixture : public AppFixture
 {
 protected:
@@ -48,13 +60,6 @@ protected:
         }
         return positions;
     }
-
-    // Types one character the way a keyboard delivers it, umlauts and emoji included.
-    static void type(QWidget* widget, const QString& character)
-    {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
-    }
-
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -74,6 +79,7 @@ struct ControlCase
 TEST_F(MainWindowControls, EveryControlHasItsKindPlaceAndCaption)
 {
     winMain& w = window();
+    const MainControls ui(w);
     const QString notice = QStringLiteral(
         "Hinweis: Terminierte SMS können nach dem Klicken auf \"Senden\" nicht mehr gelöscht oder storniert werden!");
     // Controls fixed to the bottom edge stand 173 higher than designed, since the window opens 173 lower.
@@ -156,65 +162,69 @@ TEST_F(MainWindowControls, EveryControlHasItsKindPlaceAndCaption)
 TEST_F(MainWindowControls, TabsStartOnTheStandardComposer)
 {
     winMain& w = window();
-    ASSERT_EQ(w.TabPanelMain->count(), 2);
-    EXPECT_EQ(w.TabPanelMain->tabText(0), QStringLiteral("Standard"));
-    EXPECT_EQ(w.TabPanelMain->tabText(1), QStringLiteral("Mass-SMS ?"));
-    EXPECT_EQ(w.TabPanelMain->currentIndex(), 0);
-    EXPECT_EQ(w.TabPanelMain->objectName(), QStringLiteral("TabPanelMain"));
-    EXPECT_EQ(QRect(w.TabPanelMain->mapTo(w.centralWidget(), QPoint(0, 0)), w.TabPanelMain->size()),
+    const MainControls ui(w);
+    ASSERT_EQ(ui.TabPanelMain->count(), 2);
+    EXPECT_EQ(ui.TabPanelMain->tabText(0), QStringLiteral("Standard"));
+    EXPECT_EQ(ui.TabPanelMain->tabText(1), QStringLiteral("Mass-SMS ?"));
+    EXPECT_EQ(ui.TabPanelMain->currentIndex(), 0);
+    EXPECT_EQ(ui.TabPanelMain->objectName(), QStringLiteral("TabPanelMain"));
+    EXPECT_EQ(QRect(ui.TabPanelMain->mapTo(w.centralWidget(), QPoint(0, 0)), ui.TabPanelMain->size()),
               QRect(20, 14, 545, 393));
-    EXPECT_FALSE(w.RoundTimeStandard->isVisible());
-    EXPECT_FALSE(w.radioSMSNowStandard->isVisible());
+    EXPECT_FALSE(ui.RoundTimeStandard->isVisible());
+    EXPECT_FALSE(ui.radioSMSNowStandard->isVisible());
 }
 
 TEST_F(MainWindowControls, InputsStartWithTheirLimitsAndMasks)
 {
     winMain& w = window();
-    EXPECT_EQ(w.txtAreaMessageStandard->limitText(), 1071);
-    EXPECT_EQ(w.txtAreaMessageMass->limitText(), 1071);
-    EXPECT_EQ(w.txtAreaReceiverMass->limitText(), 0);
-    for (const TextArea* area : {w.txtAreaMessageStandard, w.txtAreaMessageMass, w.txtAreaReceiverMass}) {
+    const MainControls ui(w);
+    EXPECT_EQ(ui.txtAreaMessageStandard->limitText(), 1071);
+    EXPECT_EQ(ui.txtAreaMessageMass->limitText(), 1071);
+    EXPECT_EQ(ui.txtAreaReceiverMass->limitText(), 0);
+    for (const TextArea* area : {ui.txtAreaMessageStandard, ui.txtAreaMessageMass, ui.txtAreaReceiverMass}) {
         SCOPED_TRACE(area->objectName().toStdString());
         EXPECT_TRUE(area->toPlainText().isEmpty());
         EXPECT_FALSE(area->isReadOnly());
         EXPECT_TRUE(area->tabChangesFocus());
         EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
-    EXPECT_TRUE(w.txtDateStandard->inputMask().startsWith(QStringLiteral("99.99.9999")));
-    EXPECT_TRUE(w.txtDateMass->inputMask().startsWith(QStringLiteral("99.99.9999")));
-    EXPECT_TRUE(w.txtTimeStandard->inputMask().startsWith(QStringLiteral("99:99")));
-    EXPECT_TRUE(w.txtTimeMass->inputMask().startsWith(QStringLiteral("99:99")));
-    EXPECT_TRUE(w.cmbReceiver->isEditable());
-    EXPECT_EQ(w.cmbReceiver->insertPolicy(), QComboBox::NoInsert);
-    EXPECT_EQ(w.cmbReceiver->count(), 0);
-    EXPECT_FALSE(w.popupGatewayStandard->isEditable());
-    EXPECT_EQ(w.popupGatewayStandard->count(), 0);
-    EXPECT_EQ(w.popupGatewayMass->count(), 0);
-    EXPECT_TRUE(w.radioSMSNowStandard->isChecked());
-    EXPECT_FALSE(w.radioSMSScheduleStandard->isChecked());
-    EXPECT_TRUE(w.radioSMSNowMass->isChecked());
-    EXPECT_FALSE(w.radioSMSScheduleMass->isChecked());
-    EXPECT_TRUE(w.btnSendStandard->isDefault());
-    EXPECT_TRUE(w.btnSendMass->isDefault());
-    EXPECT_EQ(w.lblStatusStandard->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_EQ(w.lblStatusMass->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_TRUE(ui.txtDateStandard->inputMask().startsWith(QStringLiteral("99.99.9999")));
+    EXPECT_TRUE(ui.txtDateMass->inputMask().startsWith(QStringLiteral("99.99.9999")));
+    EXPECT_TRUE(ui.txtTimeStandard->inputMask().startsWith(QStringLiteral("99:99")));
+    EXPECT_TRUE(ui.txtTimeMass->inputMask().startsWith(QStringLiteral("99:99")));
+    EXPECT_TRUE(ui.cmbReceiver->isEditable());
+    EXPECT_EQ(ui.cmbReceiver->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(ui.cmbReceiver->count(), 0);
+    EXPECT_FALSE(ui.popupGatewayStandard->isEditable());
+    EXPECT_EQ(ui.popupGatewayStandard->count(), 0);
+    EXPECT_EQ(ui.popupGatewayMass->count(), 0);
+    EXPECT_TRUE(ui.radioSMSNowStandard->isChecked());
+    EXPECT_FALSE(ui.radioSMSScheduleStandard->isChecked());
+    EXPECT_TRUE(ui.radioSMSNowMass->isChecked());
+    EXPECT_FALSE(ui.radioSMSScheduleMass->isChecked());
+    EXPECT_TRUE(ui.btnSendStandard->isDefault());
+    EXPECT_TRUE(ui.btnSendMass->isDefault());
+    EXPECT_EQ(ui.lblStatusStandard->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(ui.lblStatusMass->palette().color(QPalette::WindowText), QColor(0, 128, 0));
 }
 
 TEST_F(MainWindowControls, TheTwoPanelsRadioGroupsAreIndependent)
 {
     winMain& w = window();
-    w.radioSMSScheduleStandard->click();
-    EXPECT_TRUE(w.radioSMSScheduleStandard->isChecked());
-    EXPECT_FALSE(w.radioSMSNowStandard->isChecked());
-    EXPECT_TRUE(w.radioSMSNowMass->isChecked());
-    w.radioSMSScheduleMass->click();
-    EXPECT_FALSE(w.radioSMSNowMass->isChecked());
-    EXPECT_TRUE(w.radioSMSScheduleStandard->isChecked());
+    const MainControls ui(w);
+    ui.radioSMSScheduleStandard->click();
+    EXPECT_TRUE(ui.radioSMSScheduleStandard->isChecked());
+    EXPECT_FALSE(ui.radioSMSNowStandard->isChecked());
+    EXPECT_TRUE(ui.radioSMSNowMass->isChecked());
+    ui.radioSMSScheduleMass->click();
+    EXPECT_FALSE(ui.radioSMSNowMass->isChecked());
+    EXPECT_TRUE(ui.radioSMSScheduleStandard->isChecked());
 }
 
 TEST_F(MainWindowControls, FocusMovesThroughEachTabInItsOwnOrder)
 {
     winMain& w = window();
+    const MainControls ui(w);
     const auto order = [](QWidget* start, const QStringList& names) {
         QStringList seen;
         QWidget* widget = start;
@@ -228,27 +238,27 @@ TEST_F(MainWindowControls, FocusMovesThroughEachTabInItsOwnOrder)
     const QStringList standard{"cmbReceiver",         "popupGatewayStandard",     "txtAreaMessageStandard",
                                "radioSMSNowStandard", "radioSMSScheduleStandard", "txtDateStandard",
                                "txtTimeStandard",     "btnSendStandard"};
-    EXPECT_EQ(order(w.cmbReceiver, standard), standard);
+    EXPECT_EQ(order(ui.cmbReceiver, standard), standard);
     const QStringList mass{"txtAreaMessageMass", "popupGatewayMass", "radioSMSScheduleMass", "txtDateMass",
                            "txtTimeMass",        "radioSMSNowMass",  "btnSendMass",          "txtAreaReceiverMass"};
-    EXPECT_EQ(order(w.txtAreaMessageMass, mass), mass);
+    EXPECT_EQ(order(ui.txtAreaMessageMass, mass), mass);
 }
 
 TEST_F(MainWindowControls, ElevenSocketsAndTheQuitTimer)
 {
     winMain& w = window();
+    const MainControls ui(w);
     const QList<GatewaySocket*> prices = w.findChildren<GatewaySocket*>(QStringLiteral("HTTPGetPrice"));
     EXPECT_EQ(prices.size(), 8);
+    // One socket for each Index from 1 to 8.
     for (int index = 1; index <= 8; ++index) {
-        GatewaySocket* socket = w.HTTPGetPrice[static_cast<size_t>(index - 1)];
-        ASSERT_NE(socket, nullptr);
-        EXPECT_EQ(socket->Index(), index);
-        EXPECT_EQ(socket->objectName(), QStringLiteral("HTTPGetPrice"));
-        EXPECT_EQ(std::count(prices.cbegin(), prices.cend(), socket), 1);
+        SCOPED_TRACE(index);
+        const auto hasIndex = [index](const GatewaySocket* socket) { return socket->Index() == index; };
+        EXPECT_EQ(std::count_if(prices.cbegin(), prices.cend(), hasIndex), 1);
     }
-    EXPECT_EQ(w.HTTPGetGuthaben->objectName(), QStringLiteral("HTTPGetGuthaben"));
-    EXPECT_EQ(w.HTTPSendSMSStandard->objectName(), QStringLiteral("HTTPSendSMSStandard"));
-    EXPECT_EQ(w.HTTPSendSMSMass->objectName(), QStringLiteral("HTTPSendSMSMass"));
+    EXPECT_EQ(ui.HTTPGetGuthaben->objectName(), QStringLiteral("HTTPGetGuthaben"));
+    EXPECT_EQ(ui.HTTPSendSMSStandard->objectName(), QStringLiteral("HTTPSendSMSStandard"));
+    EXPECT_EQ(ui.HTTPSendSMSMass->objectName(), QStringLiteral("HTTPSendSMSMass"));
     EXPECT_EQ(w.findChildren<GatewaySocket*>().size(), 11);
 
     const auto* timer = w.findChild<QTimer*>(QStringLiteral("timerQuit"));
@@ -266,6 +276,7 @@ using MainWindowGeometry = MainWindowFixture;
 TEST_F(MainWindowGeometry, OpensAt585By427AndCannotBeResizedByTheUser)
 {
     winMain& w = window();
+    const MainControls ui(w);
     EXPECT_TRUE(w.isVisible());
     EXPECT_GT(w.chromeHeight(), 0);
     const QSize size(585, 427 + w.chromeHeight());
@@ -281,15 +292,16 @@ TEST_F(MainWindowGeometry, OpensAt585By427AndCannotBeResizedByTheUser)
 TEST_F(MainWindowGeometry, BottomControlsFollowTheHeight)
 {
     winMain& w = window();
+    const MainControls ui(w);
     // The height the route menus give the window while a send-time panel shows.
     w.setFixedSize(585, 597 + w.chromeHeight());
     ASSERT_EQ(w.centralWidget()->height(), 597);
     const auto top = [&w](const QWidget* control) { return control->mapTo(w.centralWidget(), QPoint(0, 0)).y(); };
-    EXPECT_EQ(w.TabPanelMain->height(), 563);
-    EXPECT_EQ(top(w.btnSendStandard), 539);
-    EXPECT_EQ(top(w.lblStatusMass), 530);
-    EXPECT_EQ(top(w.RoundTimeStandard), 338);
-    EXPECT_EQ(top(w.txtAreaMessageMass), 205);
+    EXPECT_EQ(ui.TabPanelMain->height(), 563);
+    EXPECT_EQ(top(ui.btnSendStandard), 539);
+    EXPECT_EQ(top(ui.lblStatusMass), 530);
+    EXPECT_EQ(top(ui.RoundTimeStandard), 338);
+    EXPECT_EQ(top(ui.txtAreaMessageMass), 205);
 }
 
 TEST_F(MainWindowGeometry, TitleIsKveltaOrTheBetaVersion)
@@ -321,6 +333,7 @@ using MainWindowPosition = MainWindowFixture;
 TEST_F(MainWindowPosition, ClosingStoresOneRowAndQuits)
 {
     winMain& w = window();
+    const MainControls ui(w);
     w.move(37, 52);
     w.close();
     EXPECT_EQ(storedPositions(), QStringList{QStringLiteral("52,37")});
@@ -332,6 +345,7 @@ TEST_F(MainWindowPosition, ClosingStoresOneRowAndQuits)
 TEST_F(MainWindowPosition, StoringTwiceStillLeavesOneRow)
 {
     winMain& w = window();
+    const MainControls ui(w);
     w.move(10, 20);
     w.storeWindowPosition();
     w.move(-300, 40);
@@ -358,6 +372,7 @@ TEST_F(MainWindowPosition, APlaceOffEveryScreenOpensCentred)
 {
     ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("UPDATE window SET top = ?, left = ?"), {-5000, -5000}));
     winMain& w = window();
+    const MainControls ui(w);
     EXPECT_NE(w.pos(), QPoint(-5000, -5000));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(w.pos(), screen.center() - QPoint(w.width() / 2, w.height() / 2));
@@ -366,6 +381,7 @@ TEST_F(MainWindowPosition, APlaceOffEveryScreenOpensCentred)
 TEST_F(MainWindowPosition, AClosedDatabaseStillQuitsWithoutAMessage)
 {
     winMain& w = window();
+    const MainControls ui(w);
     m_app.DBprefs().close();
     w.close();
     EXPECT_EQ(m_test.application.exitCode(), 0);
@@ -375,6 +391,7 @@ TEST_F(MainWindowPosition, AClosedDatabaseStillQuitsWithoutAMessage)
 TEST_F(MainWindowPosition, TheQuitTimerQuits)
 {
     winMain& w = window();
+    const MainControls ui(w);
     auto* timer = w.findChild<QTimer*>(QStringLiteral("timerQuit"));
     ASSERT_NE(timer, nullptr);
     timer->start();
@@ -390,88 +407,139 @@ using MainWindowComposer = MainWindowFixture;
 TEST_F(MainWindowComposer, CounterLabelsStartEmpty)
 {
     winMain& w = window();
-    EXPECT_TRUE(w.lblSMSStatusStandard->text().isEmpty());
-    EXPECT_TRUE(w.lblSMSStatusMass->text().isEmpty());
-}
-
-TEST_F(MainWindowComposer, TypingCountsOnEveryKeystroke)
-{
-    winMain& w = window();
-    w.Gateway1Price = QStringLiteral("790");
-    TextArea* area = w.txtAreaMessageStandard;
-    area->setFocus();
-    area->setText(QString(159, QLatin1Char('x')));
-    area->moveCursor(QTextCursor::End);
-    QTest::keyClicks(area, QStringLiteral("a"));
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 0 Zeichen - Kosten: 7.9 ct"));
-    QTest::keyClicks(area, QStringLiteral("b"));
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 2/7 - Noch 145 Zeichen - Kosten: 15.8 ct"));
-
-    area->setText(QString(1068, QLatin1Char('x')));
-    area->moveCursor(QTextCursor::End);
-    type(area, QStringLiteral("ö"));
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 2 Zeichen - Kosten: 55.3 ct"));
-    type(area, QStringLiteral("\U0001F600"));
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 1 Zeichen - Kosten: 55.3 ct"));
-    type(area, QStringLiteral("ß"));
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
-    // The route's limit stops typing.
-    type(area, QStringLiteral("z"));
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
-    EXPECT_FALSE(area->toPlainText().endsWith(QLatin1Char('z')));
+    const MainControls ui(w);
+    EXPECT_TRUE(ui.lblSMSStatusStandard->text().isEmpty());
+    EXPECT_TRUE(ui.lblSMSStatusMass->text().isEmpty());
 }
 
 TEST_F(MainWindowComposer, TextSetByTheProgramIsCountedWhole)
 {
     winMain& w = window();
-    w.txtAreaMessageStandard->setReadOnly(true);
-    w.txtAreaMessageStandard->setText(QString(1080, QLatin1Char('t')));
-    EXPECT_EQ(w.txtAreaMessageStandard->text().size(), 1080);
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch -9 Zeichen"));
+    const MainControls ui(w);
+    ui.txtAreaMessageStandard->setReadOnly(true);
+    ui.txtAreaMessageStandard->setText(QString(1080, QLatin1Char('t')));
+    EXPECT_EQ(ui.txtAreaMessageStandard->text().size(), 1080);
+    EXPECT_EQ(ui.lblSMSStatusStandard->text(), QStringLiteral("SMS 7/7 - Noch -9 Zeichen"));
 }
 
 TEST_F(MainWindowComposer, AnyChangeOfTheMessageEmptiesTheTabsStatusLabel)
 {
     winMain& w = window();
-    w.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
-    w.lblStatusMass->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
-    w.txtAreaMessageMass->setText(QStringLiteral("Hallo"));
-    EXPECT_TRUE(w.lblStatusMass->text().isEmpty());
-    EXPECT_FALSE(w.lblStatusStandard->text().isEmpty());
-    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 155 Zeichen - Kosten: 0 ct / SMS"));
-    w.txtAreaMessageStandard->setText(QString());
-    EXPECT_TRUE(w.lblStatusStandard->text().isEmpty());
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 0 ct"));
+    const MainControls ui(w);
+    ui.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    ui.lblStatusMass->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    ui.txtAreaMessageMass->setText(QStringLiteral("Hallo"));
+    EXPECT_TRUE(ui.lblStatusMass->text().isEmpty());
+    EXPECT_FALSE(ui.lblStatusStandard->text().isEmpty());
+    EXPECT_EQ(ui.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 155 Zeichen - Kosten: 0 ct / SMS"));
+    ui.txtAreaMessageStandard->setText(QString());
+    EXPECT_TRUE(ui.lblStatusStandard->text().isEmpty());
+    EXPECT_EQ(ui.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 0 ct"));
 }
 
-TEST_F(MainWindowComposer, EachTabCountsOnItsOwnRoute)
+// Both composers on their own pages, with prices taken from real price answers.
+class Composers : public AppFixture
 {
-    winMain& w = window();
-    w.Gateway10Price = QStringLiteral("790");
-    w.Gateway4Price = QStringLiteral("800");
-    w.GatewayStandard = QStringLiteral("10");
-    w.GatewayMass = QStringLiteral("4");
-    w.txtAreaMessageStandard->setText(QString(200, QLatin1Char('s')));
-    w.txtAreaMessageMass->setText(QString(20, QLatin1Char('m')));
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 2/7 - Noch 106 Zeichen - Kosten: 15.8 ct"));
-    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 140 Zeichen - Kosten: 8 ct / SMS"));
+protected:
+    Composers()
+    {
+        m_content.resize(585, 600);
+        m_standardPage = new QWidget(&m_content);
+        m_massPage = new QWidget(&m_content);
+        m_standard = new Composer(Composer::Kind::Standard, m_app, m_routes, m_layout, m_standardPage, &m_content);
+        m_mass = new Composer(Composer::Kind::Mass, m_app, m_routes, m_layout, m_massPage, &m_content);
+    }
+
+    void price(const char* code, const char* answer)
+    {
+        const GatewayType& route = *GatewayType::byCode(QLatin1String(code));
+        m_routes.take(route, PriceAnswer::read(route, QLatin1String(answer)));
+    }
+
+    // Puts the route's row alone into the composer's menu and takes it.
+    void choose(Composer& composer, const char* code)
+    {
+        composer.setRouteRows({m_routes.row(*GatewayType::byCode(QLatin1String(code)))});
+        composer.takeChosenRoute();
+    }
+
+    template <typename T> T* standardControl(const char* name)
+    {
+        return m_standardPage->findChild<T*>(QLatin1String(name));
+    }
+    template <typename T> T* massControl(const char* name) { return m_massPage->findChild<T*>(QLatin1String(name)); }
+
+    QWidget m_content;
+    DesignLayout m_layout{m_content, {585, 600}};
+    RouteBook m_routes;
+    QWidget* m_standardPage = nullptr;
+    QWidget* m_massPage = nullptr;
+    Composer* m_standard = nullptr;
+    Composer* m_mass = nullptr;
+};
+
+TEST_F(Composers, EachTabCountsOnItsOwnRoute)
+{
+    price("10", "790");
+    price("4", "800");
+    price("1", "");
+    choose(*m_standard, "10");
+    choose(*m_mass, "4");
+    EXPECT_EQ(m_standard->Gateway(), QStringLiteral("10"));
+    EXPECT_EQ(m_mass->Gateway(), QStringLiteral("4"));
+    standardControl<TextArea>("txtAreaMessageStandard")->setText(QString(200, QLatin1Char('s')));
+    massControl<TextArea>("txtAreaMessageMass")->setText(QString(20, QLatin1Char('m')));
+    QLabel* standardLine = standardControl<QLabel>("lblSMSStatusStandard");
+    QLabel* massLine = massControl<QLabel>("lblSMSStatusMass");
+    EXPECT_EQ(standardLine->text(), QStringLiteral("SMS 2/7 - Noch 106 Zeichen - Kosten: 15.8 ct"));
+    EXPECT_EQ(massLine->text(), QStringLiteral("SMS 1/1 - Noch 140 Zeichen - Kosten: 8 ct / SMS"));
     // Running one tab's counter leaves the other tab's line alone.
-    w.GatewayMass = QStringLiteral("1");
-    w.CounterMass();
-    EXPECT_EQ(w.lblSMSStatusStandard->text(), QStringLiteral("SMS 2/7 - Noch 106 Zeichen - Kosten: 15.8 ct"));
-    EXPECT_EQ(w.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 140 Zeichen - Kosten: 0 ct / SMS"));
+    choose(*m_mass, "1");
+    EXPECT_EQ(standardLine->text(), QStringLiteral("SMS 2/7 - Noch 106 Zeichen - Kosten: 15.8 ct"));
+    EXPECT_EQ(massLine->text(), QStringLiteral("SMS 1/1 - Noch 140 Zeichen - Kosten: 0 ct / SMS"));
 }
 
-TEST_F(MainWindowComposer, ARouteTheTabDoesNotOfferKeepsTheCounterLine)
+TEST_F(Composers, TypingCountsOnEveryKeystroke)
 {
-    winMain& w = window();
-    w.txtAreaMessageMass->setText(QStringLiteral("abc"));
-    const QString before = w.lblSMSStatusMass->text();
-    w.lblStatusMass->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
-    w.GatewayMass = QStringLiteral("21");
-    w.txtAreaMessageMass->setText(QStringLiteral("abcdef"));
-    EXPECT_EQ(w.lblSMSStatusMass->text(), before);
-    EXPECT_TRUE(w.lblStatusMass->text().isEmpty());
+    price("1", "790");
+    choose(*m_standard, "1");
+    m_content.show();
+    TextArea* area = standardControl<TextArea>("txtAreaMessageStandard");
+    QLabel* line = standardControl<QLabel>("lblSMSStatusStandard");
+    area->setFocus();
+    area->setText(QString(159, QLatin1Char('x')));
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, QStringLiteral("a"));
+    EXPECT_EQ(line->text(), QStringLiteral("SMS 1/7 - Noch 0 Zeichen - Kosten: 7.9 ct"));
+    QTest::keyClicks(area, QStringLiteral("b"));
+    EXPECT_EQ(line->text(), QStringLiteral("SMS 2/7 - Noch 145 Zeichen - Kosten: 15.8 ct"));
+
+    area->setText(QString(1068, QLatin1Char('x')));
+    area->moveCursor(QTextCursor::End);
+    type(area, QStringLiteral("ö"));
+    EXPECT_EQ(line->text(), QStringLiteral("SMS 7/7 - Noch 2 Zeichen - Kosten: 55.3 ct"));
+    type(area, QStringLiteral("\U0001F600"));
+    EXPECT_EQ(line->text(), QStringLiteral("SMS 7/7 - Noch 1 Zeichen - Kosten: 55.3 ct"));
+    type(area, QStringLiteral("ß"));
+    EXPECT_EQ(line->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
+    // The route's limit stops typing.
+    type(area, QStringLiteral("z"));
+    EXPECT_EQ(line->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
+    EXPECT_FALSE(area->toPlainText().endsWith(QLatin1Char('z')));
+}
+
+// Route 21 is for the standard tab only: its row in the mass menu changes neither the route nor the line.
+TEST_F(Composers, ARouteTheTabDoesNotOfferKeepsTheCounterLine)
+{
+    price("21", "790");
+    auto* message = massControl<TextArea>("txtAreaMessageMass");
+    QLabel* line = massControl<QLabel>("lblSMSStatusMass");
+    message->setText(QStringLiteral("abc"));
+    const QString before = line->text();
+    choose(*m_mass, "21");
+    EXPECT_EQ(m_mass->Gateway(), QStringLiteral("1"));
+    EXPECT_EQ(line->text(), before);
+    EXPECT_EQ(message->limitText(), 1071);
 }
 
 TEST_F(MainWindowComposer, LockedTextsMakeBothAreasReadOnly)
@@ -485,9 +553,10 @@ TEST_F(MainWindowComposer, LockedTextsMakeBothAreasReadOnly)
         SCOPED_TRACE(c.flag);
         m_app.disable_text = QLatin1String(c.flag);
         winMain& w = window();
-        EXPECT_EQ(w.txtAreaMessageStandard->isReadOnly(), c.readOnly);
-        EXPECT_EQ(w.txtAreaMessageMass->isReadOnly(), c.readOnly);
-        EXPECT_FALSE(w.txtAreaReceiverMass->isReadOnly());
+        const MainControls ui(w);
+        EXPECT_EQ(ui.txtAreaMessageStandard->isReadOnly(), c.readOnly);
+        EXPECT_EQ(ui.txtAreaMessageMass->isReadOnly(), c.readOnly);
+        EXPECT_FALSE(ui.txtAreaReceiverMass->isReadOnly());
         closeAllWindows();
     }
 }
