@@ -1,9 +1,11 @@
 // Times, with an address book of 50,000 contacts, the opening of the main window (which fills the
 // receiver box) and each later refill of the receiver box. Target: under 200 ms each.
+#include "app/WindowDirectory.h"
 #include "core/App.h"
 #include "core/Database.h"
 #include "mainwindow/winMain.h"
 
+#include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -50,6 +52,7 @@ int main(int argc, char* argv[])
 
     TestPlatform platform;
     App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory windows(app);
     if (!app.CreateDBprefs() || !fill(app.DBprefs())) {
         std::fprintf(stderr, "could not fill the address book: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;
@@ -60,33 +63,34 @@ int main(int argc, char* argv[])
     winMain& window = winMain::instance(app);
     QApplication::processEvents();
     report("opening the main window", timer.elapsed());
-    bool ok = window.cmbReceiver->count() == contacts;
+    QComboBox* receivers = MainControls(window).cmbReceiver;
+    bool ok = receivers->count() == contacts;
 
-    window.cmbReceiver->setEditText(QStringLiteral("0049151"));
+    receivers->setEditText(QStringLiteral("0049151"));
     for (int run = 0; run < runs; ++run) {
         timer.restart();
         window.ReadAddressbook();
         QApplication::processEvents();
         report("ReadAddressbook", timer.elapsed());
-        ok = ok && window.cmbReceiver->count() == contacts &&
-             window.cmbReceiver->currentText() == QLatin1String("0049151");
+        ok = ok && receivers->count() == contacts &&
+             receivers->currentText() == QLatin1String("0049151");
     }
 
     timer.restart();
-    window.cmbReceiver->showPopup();
+    receivers->showPopup();
     QApplication::processEvents();
     report("opening the receiver list", timer.elapsed());
-    window.cmbReceiver->hidePopup();
+    receivers->hidePopup();
 
     // Completion searches the rows on every key.
-    window.cmbReceiver->setEditText(QString());
+    receivers->setEditText(QString());
     QApplication::setActiveWindow(&window);
-    window.cmbReceiver->setFocus();
+    receivers->setFocus();
     QApplication::processEvents();
     timer.restart();
-    QTest::keyClicks(window.cmbReceiver->lineEdit(), QStringLiteral("Nachname 79"));
+    QTest::keyClicks(receivers->lineEdit(), QStringLiteral("Nachname 79"));
     report("typing 11 keys with completion", timer.elapsed());
-    ok = ok && window.cmbReceiver->currentText() == QLatin1String("Nachname 79 #0049151000079#");
+    ok = ok && receivers->currentText() == QLatin1String("Nachname 79 #0049151000079#");
 
     closeAllWindows();
     std::printf("%s\n", ok ? "rows and texts as expected" : "UNEXPECTED rows or texts");
