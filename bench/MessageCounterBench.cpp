@@ -1,8 +1,8 @@
 // Times the counter line for a 1071-character message: it is rebuilt on every keystroke, so it must stay
 // far below what a user could notice (the goal is 0.1 ms). Run by hand: build/test/bench/MessageCounterBench
-#include "mainwindow/MessageCounter.h"
 #include "controls/TextArea.h"
 #include "core/TextLength.h"
+#include "mainwindow/MessageCounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

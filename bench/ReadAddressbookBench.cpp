@@ -72,8 +72,7 @@ int main(int argc, char* argv[])
         window.ReadAddressbook();
         QApplication::processEvents();
         report("ReadAddressbook", timer.elapsed());
-        ok = ok && receivers->count() == contacts &&
-             receivers->currentText() == QLatin1String("0049151");
+        ok = ok && receivers->count() == contacts && receivers->currentText() == QLatin1String("0049151");
     }
 
     timer.restart();

@@ -1,7 +1,7 @@
 #include "controls/TextArea.h"
 
-#include "platform/LineEnds.h"
 #include "core/TextLength.h"
+#include "platform/LineEnds.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

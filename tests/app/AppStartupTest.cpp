@@ -1,6 +1,6 @@
+#include "app/winMainPassword.h"
 #include "core/App.h"
 #include "core/Database.h"
-#include "app/winMainPassword.h"
 #include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
 
@@ -21,7 +21,6 @@ namespace {
 class Startup : public AppFixture
 {
 protected:
-
     // Closes the modal assistant as soon as its loop runs.
     static void closeAssistantWhenShown()
     {
@@ -44,7 +43,6 @@ protected:
         m_app.Event_Open();
         closeAllWindows();
     }
-
 };
 
 TEST_F(Startup, FirstStartCreatesTheDatabaseShowsTheAssistantAndOpensTheMainWindow)

@@ -1,9 +1,9 @@
+#include "app/winMainPassword.h"
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
 #include "core/PasswordHash.h"
 #include "core/VersionText.h"
-#include "app/winMainPassword.h"
 #include "mainwindow/winMain.h"
 #include "messages/winTemplatePassword.h"
 #include "settings/winPreferences.h"
@@ -76,7 +76,6 @@ protected:
         prompt.show();
         return &prompt;
     }
-
 };
 
 using StartPasswordPrompt = PasswordPromptFixture;

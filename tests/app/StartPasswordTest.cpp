@@ -1,7 +1,7 @@
+#include "app/winMainPassword.h"
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/PasswordHash.h"
-#include "app/winMainPassword.h"
 #include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
 
@@ -75,7 +75,6 @@ protected:
         return winMain::existing() != nullptr ? MainControls(*winMain::existing()).cmbReceiver->currentText()
                                               : QStringLiteral("<no main window>");
     }
-
 };
 
 using PasswordMigration = StartWithSettings;

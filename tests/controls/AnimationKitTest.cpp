@@ -1,7 +1,7 @@
+#include "app/WindowDirectory.h"
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
 #include "controls/AKTask.h"
-#include "app/WindowDirectory.h"
 #include "core/App.h"
 
 #include "testkit/TestPlatform.h"

@@ -106,7 +106,6 @@ protected:
         EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("net.kvelta.pref")});
     }
-
 };
 
 TEST_F(BackupRestore, ARestoredBackupHasEveryRowWithItsIdAndTheCountersGoOn)

@@ -1,6 +1,6 @@
-#include "platform/LineEnds.h"
 #include "core/NumberText.h"
 #include "core/VersionText.h"
+#include "platform/LineEnds.h"
 
 #include <QLocale>
 

@@ -1,16 +1,16 @@
 #include "controls/AKCore.h"
+#include "controls/MaskedField.h"
+#include "controls/RoundRectangle.h"
+#include "controls/TextArea.h"
 #include "core/App.h"
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/GatewayType.h"
-#include "controls/MaskedField.h"
-#include "controls/RoundRectangle.h"
-#include "controls/TextArea.h"
 #include "mainwindow/Composer.h"
 #include "mainwindow/winMain.h"
 
-#include "testkit/FakeGateway.h"
 #include "testkit/AppFixture.h"
+#include "testkit/FakeGateway.h"
 #include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
@@ -51,7 +51,6 @@ protected:
         for (const GatewayType& route : GatewayType::inPriceOrder())
             m_app.*route.flag = QStringLiteral("True");
     }
-
 
     [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
 
@@ -120,7 +119,6 @@ protected:
     {
         return QTest::qWaitFor([&] { return m_test.dialogs.messages().size() >= count; }, 5000);
     }
-
 };
 
 using GatewayStart = GatewayRoad;
@@ -467,7 +465,6 @@ protected:
         probe.listen(QHostAddress::LocalHost);
         return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
     }
-
 };
 
 TEST_F(UnreachableGateway, PricesStayEmptyQuietlyAndASendReportsTheRefusal)

@@ -1,10 +1,10 @@
 #include "addressbook/winAddressbook.h"
 #include "addressbook/winExport.h"
 #include "addressbook/winImport.h"
-#include "core/App.h"
-#include "core/Database.h"
 #include "controls/MaskedField.h"
 #include "controls/MenuBar1.h"
+#include "core/App.h"
+#include "core/Database.h"
 #include "mainwindow/ToolbarMain.h"
 #include "mainwindow/winMain.h"
 #include "messages/winSent.h"
@@ -73,7 +73,6 @@ protected:
                              rows->Field(row, QStringLiteral("left")));
         return positions;
     }
-
 };
 
 // The window a command shows, found through its class's accessor.

@@ -1,9 +1,9 @@
 #include "controls/HelpButton.h"
-#include "core/App.h"
-#include "core/Database.h"
 #include "controls/MaskedField.h"
 #include "controls/MenuBar1.h"
 #include "controls/TextArea.h"
+#include "core/App.h"
+#include "core/Database.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/AppFixture.h"
@@ -51,7 +51,6 @@ protected:
         control->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }));
     }
-
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "mainwindow/MessageCounter.h"
-#include "gateway/PriceText.h"
 #include "core/TextLength.h"
+#include "gateway/PriceText.h"
 
 #include <gtest/gtest.h>
 
