@@ -290,7 +290,12 @@ void DWSearchField::DrawTextString(QPainter& g, const QString& text, const QColo
     const int baseline =
         SearchFieldModel::textRectY() + SearchFieldModel::textRectHeight() / 2 + metrics.ascent() / 2 - 2;
     g.setPen(isEnabled() ? colour : dimmed(colour));
+    // The character count is an estimate from an average width; wide characters must still stop at the
+    // text's own rectangle, short of the cancel button.
+    g.save();
+    g.setClipRect(QRect(m_model.textRectX(), 0, m_model.textRectWidth(), height()));
     g.drawText(QPoint(m_model.textRectX() + 1, baseline), visible);
+    g.restore();
 }
 
 void DWSearchField::focusInEvent(QFocusEvent* e)
@@ -360,13 +365,15 @@ void DWSearchField::inputMethodEvent(QInputMethodEvent* e)
     e->accept();
 }
 
+// The field takes a press of any button, as one mouse-down: its drag and its release come here too.
 void DWSearchField::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton) {
-        e->ignore();
+    if (m_pressTaken) {
+        e->accept();
         return;
     }
     m_pressTaken = true;
+    m_pressButton = e->button();
     UpdateTextRectData();
     const QPoint p = e->position().toPoint();
     if (!m_model.mouseDown(p.x(), p.y()))
@@ -380,9 +387,7 @@ void DWSearchField::mouseMoveEvent(QMouseEvent* e)
 {
     UpdateTextRectData();
     const QPoint p = e->position().toPoint();
-    if (e->buttons().testFlag(Qt::LeftButton)) {
-        if (!m_pressTaken)
-            return;
+    if (m_pressTaken && e->buttons().testFlag(m_pressButton)) {
         m_model.mouseDrag(p.x(), p.y());
         update();
         emit MouseDrag(p.x(), p.y());
@@ -397,7 +402,7 @@ void DWSearchField::mouseMoveEvent(QMouseEvent* e)
 
 void DWSearchField::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || !m_pressTaken) {
+    if (!m_pressTaken || e->button() != m_pressButton) {
         e->ignore();
         return;
     }

@@ -158,4 +158,5 @@ private:
     bool m_opened = false;
     // Qt sends moves and the release to the widget that got the press even when it ignored it.
     bool m_pressTaken = false;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
 };

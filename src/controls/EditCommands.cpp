@@ -1,5 +1,7 @@
 #include "controls/EditCommands.h"
 
+#include "controls/DWSearchField.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,6 +59,29 @@ template <typename Area> bool runOnTextArea(EditCommand command, Area& area)
     return runOn(command, area, [](Area& a) { a.textCursor().removeSelectedText(); });
 }
 
+// The search field draws its own text and answers the four commands that its Edit menu hooks know.
+bool runOnSearchField(EditCommand command, DWSearchField& field)
+{
+    switch (command) {
+    case EditCommand::Cut:
+        field._EditCut_Action();
+        return true;
+    case EditCommand::Copy:
+        field._EditCopy_Action();
+        return true;
+    case EditCommand::Paste:
+        field._EditPaste_Action();
+        return true;
+    case EditCommand::Clear:
+        field._EditClear_Action();
+        return true;
+    case EditCommand::Undo:
+    case EditCommand::SelectAll:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace EditCommands {
@@ -73,6 +98,8 @@ bool run(EditCommand command, QWidget* target)
         return runOnTextArea(command, *area);
     if (auto* area = qobject_cast<QTextEdit*>(target))
         return runOnTextArea(command, *area);
+    if (auto* field = qobject_cast<DWSearchField*>(target))
+        return runOnSearchField(command, *field);
     return false;
 }
 

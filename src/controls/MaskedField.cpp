@@ -39,7 +39,9 @@ void MaskedField::keyPressEvent(QKeyEvent* event)
 
 void MaskedField::paintEvent(QPaintEvent* event)
 {
-    if (m_cueText.isEmpty() || !isBlank()) {
+    // A blank field shows its cue, or nothing at all: the mask's separators appear only while the user
+    // types into the field.
+    if (!isBlank() || (m_cueText.isEmpty() && hasFocus())) {
         QLineEdit::paintEvent(event);
         return;
     }

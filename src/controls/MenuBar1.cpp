@@ -1,5 +1,6 @@
 #include "controls/MenuBar1.h"
 
+#include "controls/DWSearchField.h"
 #include "controls/EditCommands.h"
 
 #include <QAction>
@@ -110,10 +111,27 @@ void MenuBar1::appendMenu(const Menu& definition)
         // Preferences, quit and about stay where the table puts them, on every platform.
         action->setMenuRole(QAction::NoRole);
         if (const std::optional<EditCommand> command = editCommand(item.name)) {
+            // The commands act on the focused control of whichever window is in front.
+            action->setShortcutContext(Qt::ApplicationShortcut);
             connect(action, &QAction::triggered, this,
                     [command = *command] { EditCommands::run(command, QApplication::focusWidget()); });
         }
     }
+    if (definition.menu.name == QLatin1String("EditMenu"))
+        connect(menu, &QMenu::aboutToShow, this, &MenuBar1::EditMenu_EnableMenuItems);
+}
+
+// Every command stays available, except that a focused search field decides its own four.
+void MenuBar1::EditMenu_EnableMenuItems()
+{
+    QAction* cut = entry(QStringLiteral("EditCut"));
+    QAction* copy = entry(QStringLiteral("EditCopy"));
+    QAction* paste = entry(QStringLiteral("EditPaste"));
+    QAction* clear = entry(QStringLiteral("EditClear"));
+    for (QAction* item : {cut, copy, paste, clear})
+        item->setEnabled(true);
+    if (auto* field = qobject_cast<DWSearchField*>(QApplication::focusWidget()))
+        field->updateEditMenu(copy, cut, clear, paste);
 }
 
 QAction* MenuBar1::entry(const QString& name) const

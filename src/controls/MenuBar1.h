@@ -56,6 +56,8 @@ public:
 
 private:
     void appendMenu(const Menu& menu);
+    // Before the Edit menu opens.
+    void EditMenu_EnableMenuItems();
     [[nodiscard]] static QAction* existingEntry(const QString& name);
 
     static QPointer<MenuBar1> s_instance;

@@ -284,8 +284,14 @@ GatewayType::Menu Composer::menu() const
 
 bool Composer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == popupGateway && event->type() == QEvent::MouseButtonPress)
+    if (watched != popupGateway)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress)
         popupGateway_MouseDown();
+    // Qt's combo box steps through its rows under the wheel; the route changes only by a choice from the
+    // open menu, never by scrolling past the closed one.
+    if (event->type() == QEvent::Wheel)
+        return true;
     return QObject::eventFilter(watched, event);
 }
 
@@ -360,7 +366,7 @@ void Composer::cmbReceiver_Change()
 
 void Composer::HelpButtonMassSMS_Action()
 {
-    m_app.platform().dialogs.message(massReceiverHelp());
+    m_app.platform().dialogs.information(massReceiverHelp());
 }
 
 void Composer::Counter()
@@ -477,6 +483,7 @@ void Composer::btnSend_Action()
     }
     m_send = *prepared.sms;
     btnSend->setEnabled(false);
+    m_focusDuringSend = btnSend->window()->focusWidget();
     HTTPSendSMS->get(GatewayRequests(m_app.serviceBaseUrl()).send(m_app.AppKey, *m_send));
 }
 
@@ -485,6 +492,12 @@ SmsSend Composer::endSend()
     const SmsSend sms = m_send.value_or(SmsSend());
     m_send.reset();
     btnSend->setEnabled(true);
+    // The disabled button gave the focus away; the next message is written where the last one was,
+    // unless the user has put the focus somewhere meanwhile.
+    const QWidget* focus = txtAreaMessage->window()->focusWidget();
+    if (focus == nullptr || focus == m_focusDuringSend)
+        txtAreaMessage->setFocus();
+    m_focusDuringSend = nullptr;
     return sms;
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/MessageCounter.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,8 @@ private:
     QString m_receiverMass;
     // What the open send carries, captured at the click; nothing while no send is open.
     std::optional<SmsSend> m_send;
+    // Where the focus went when the send button was disabled at the click.
+    QPointer<QWidget> m_focusDuringSend;
 
     // The receiver input: a receiver box on the standard tab, a receiver area with help on the mass tab.
     QComboBox* cmbReceiver = nullptr;

@@ -20,8 +20,14 @@ bool store(Database& db, QPoint topLeft)
 std::optional<QPoint> load(Database& db)
 {
     const std::optional<RecordSet> rows =
-        db.select(QStringLiteral("SELECT top,left FROM window ORDER BY id DESC LIMIT 1"));
+        db.select(QStringLiteral("SELECT id,top,left FROM window ORDER BY id DESC LIMIT 1"));
     if (!rows || rows->isEmpty())
+        return std::nullopt;
+    // A new database's one row (id 1 at 100,100) was never a window's place: every stored position
+    // replaces it by a row with a new id.
+    const QString id = rows->Field(0, QStringLiteral("id"));
+    if (id == QLatin1String("1") && rows->Field(0, QStringLiteral("top")) == QLatin1String("100") &&
+        rows->Field(0, QStringLiteral("left")) == QLatin1String("100"))
         return std::nullopt;
     bool topOk = false;
     bool leftOk = false;

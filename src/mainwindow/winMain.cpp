@@ -205,6 +205,8 @@ void winMain::Event_Open()
         GrowlRegister();
     }
     placeWindow();
+    // A number can be typed at once.
+    m_standard->firstControl()->setFocus();
 }
 
 void winMain::closeEvent(QCloseEvent* event)

@@ -10,8 +10,7 @@ namespace {
 int runBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton, const QString& title = QString())
 {
-    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationDisplayName() : title, LineEnds::toDisplay(text),
-                    buttons, QApplication::activeWindow());
+    QMessageBox box(icon, title, LineEnds::toDisplay(text), buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     return box.exec();
@@ -24,6 +23,11 @@ QtDialogs::~QtDialogs() = default;
 void QtDialogs::message(const QString& text)
 {
     runBox(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::information(const QString& text)
+{
+    runBox(QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::askOkCancel(const QString& text, const QString& title)

@@ -10,6 +10,7 @@ public:
     ~QtDialogs() override;
 
     void message(const QString& text) override;
+    void information(const QString& text) override;
     [[nodiscard]] bool askOkCancel(const QString& text, const QString& title) override;
     [[nodiscard]] bool askYesNo(const QString& text) override;
     void beep() override;

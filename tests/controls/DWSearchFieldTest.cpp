@@ -1,5 +1,6 @@
 #include "controls/DWSearchField.h"
 #include "controls/DWSearchFieldSupportCore.h"
+#include "controls/MenuBar1.h"
 #include "core/Pictures.h"
 
 #include <QAction>
@@ -385,6 +386,73 @@ TEST_F(SearchFieldWidget, TheCancelButtonAbortsWithTheOldTextThenEmpties)
     EXPECT_EQ(field->Text(), QString());
     EXPECT_FALSE(field->model().CancelVisible());
     EXPECT_EQ(textChanged.count(), 0);
+}
+
+// Wide characters outnumber what the average width allows: they still end before the cancel button.
+TEST_F(SearchFieldWidget, ALongTextStopsShortOfTheCancelButton)
+{
+    withMenuAndLiveSearch();
+    showWindow();
+    focusField();
+    QTest::keyClicks(field, QStringLiteral("a"));
+    ASSERT_TRUE(field->model().CancelVisible());
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !field->model().HasFocus(); }));
+    const SearchFieldModel& m = field->model();
+    const QRect beyondText(m.textRectX() + m.textRectWidth(), 0, field->width() - m.textRectX() - m.textRectWidth(),
+                           field->height());
+    const QImage shortText = field->grab(beyondText).toImage();
+    field->setText(QString(200, QLatin1Char('W')));
+    EXPECT_EQ(field->grab(beyondText).toImage(), shortText);
+}
+
+// The field takes a press of any button, as the one mouse-down it knows.
+TEST_F(SearchFieldWidget, RightAndMiddlePressesRaiseMouseDown)
+{
+    field->setText(u("Hans Meier"));
+    showWindow();
+    QSignalSpy mouseDown(field, &DWSearchField::MouseDown);
+    QSignalSpy mouseUp(field, &DWSearchField::MouseUp);
+    QTest::mouseClick(field, Qt::RightButton, {}, charAt(2));
+    QTest::mouseClick(field, Qt::MiddleButton, {}, charAt(3));
+    EXPECT_EQ(mouseDown.count(), 2);
+    EXPECT_EQ(mouseUp.count(), 2);
+    EXPECT_TRUE(field->model().HasFocus());
+}
+
+// The window's Edit menu reaches a focused search field: its commands and the enabling of its items.
+TEST_F(SearchFieldWidget, TheEditMenuActsOnAFocusedSearchField)
+{
+    auto* bar = new MenuBar1(window.get());
+    field->setText(u("Hans Meier"));
+    showWindow();
+    focusField();
+    field->setSelStart(0);
+    field->setSelLen(5);
+    bar->entry(u("EditCut"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u("Hans "));
+    EXPECT_EQ(field->Text(), u("Meier"));
+
+    field->setSelStart(0);
+    field->setSelLen(2);
+    bar->entry(u("EditClear"))->trigger();
+    EXPECT_EQ(field->Text(), u("ier"));
+
+    QMenu* edit = bar->findChild<QMenu*>(u("EditMenu"));
+    ASSERT_NE(edit, nullptr);
+    QSignalSpy enabling(field, &DWSearchField::EnableMenuItems);
+    emit edit->aboutToShow();
+    EXPECT_EQ(enabling.count(), 1);
+    EXPECT_FALSE(bar->entry(u("EditCopy"))->isEnabled());
+    EXPECT_FALSE(bar->entry(u("EditClear"))->isEnabled());
+    EXPECT_TRUE(bar->entry(u("EditPaste"))->isEnabled());
+
+    // Another control in front leaves every item usable.
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !field->model().HasFocus(); }));
+    emit edit->aboutToShow();
+    EXPECT_TRUE(bar->entry(u("EditCopy"))->isEnabled());
+    EXPECT_EQ(enabling.count(), 1);
 }
 
 TEST_F(SearchFieldWidget, DisablingTakesTheFocusFromTheWholeWindow)

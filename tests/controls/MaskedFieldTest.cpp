@@ -104,4 +104,20 @@ TEST(MaskedFieldCue, IsPaintedWhileNothingIsTyped)
     EXPECT_EQ(withCue.grab().toImage(), expected);
 }
 
+// A blank field without a cue looks empty, not like its mask's separators.
+TEST(MaskedFieldCue, ABlankFieldWithoutACueShowsNothing)
+{
+    const QSize size(50, 22);
+    QLineEdit empty;
+    empty.resize(size);
+    MaskedField time(QStringLiteral("99:99"));
+    time.resize(size);
+    EXPECT_EQ(time.grab().toImage(), empty.grab().toImage());
+
+    QLineEdit separators;
+    separators.setText(QStringLiteral(":"));
+    separators.resize(size);
+    EXPECT_NE(separators.grab().toImage(), empty.grab().toImage());
+}
+
 } // namespace

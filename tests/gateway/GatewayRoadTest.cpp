@@ -252,6 +252,8 @@ TEST_F(StandardSend, SendsExactlyWhatWasWrittenLogsItAndRefreshes)
     EXPECT_TRUE(ui.btnSendStandard->isEnabled());
     EXPECT_EQ(ui.cmbReceiver->currentText(), QString());
     EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QString());
+    // The next message is written where the last one was.
+    EXPECT_EQ(w.focusWidget(), ui.txtAreaMessageStandard);
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
     EXPECT_EQ(m_test.notifier.notifications(),
               (QList<std::pair<QString, QString>>{{QStringLiteral("SMS erfolgreich gesendet"), success}}));

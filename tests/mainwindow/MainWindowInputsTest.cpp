@@ -236,6 +236,8 @@ TEST_F(MainWindowReceiverBox, TheMassHelpButtonExplainsHowToSeparateReceivers)
     emit help->Action();
     emit help->Action();
     EXPECT_EQ(m_test.dialogs.messages(), (QStringList{text, text}));
+    // An information box, as the help it is.
+    EXPECT_EQ(m_test.dialogs.informations(), (QStringList{text, text}));
     EXPECT_EQ(ui.txtAreaReceiverMass->toPlainText(), QString());
 }
 

@@ -19,6 +19,7 @@
 #include "BuildSettings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,9 +27,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +381,27 @@ TEST_F(MainWindowPosition, APlaceOffEveryScreenOpensCentred)
     EXPECT_EQ(w.pos(), screen.center() - QPoint(w.width() / 2, w.height() / 2));
 }
 
+// A new database's row (100,100) is no place the window ever had; once the window has stood there and
+// closed, the same place is taken.
+TEST_F(MainWindowPosition, AFirstStartOpensCentredWithTheFocusInTheReceiverBox)
+{
+    winMain& w = window();
+    const MainControls ui(w);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.pos(), screen.center() - QPoint(w.width() / 2, w.height() / 2));
+    EXPECT_EQ(w.focusWidget(), ui.cmbReceiver);
+
+    w.move(100, 100);
+    closeAllWindows();
+    TestPlatform next;
+    App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory appWindows(app);
+    ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+    ASSERT_TRUE(app.DBprefs().connect());
+    EXPECT_EQ(winMain::instance(app).pos(), QPoint(100, 100));
+    closeAllWindows();
+}
+
 TEST_F(MainWindowPosition, AClosedDatabaseStillQuitsWithoutAMessage)
 {
     winMain& w = window();
@@ -526,6 +550,28 @@ TEST_F(Composers, TypingCountsOnEveryKeystroke)
     type(area, QStringLiteral("z"));
     EXPECT_EQ(line->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
     EXPECT_FALSE(area->toPlainText().endsWith(QLatin1Char('z')));
+}
+
+// The wheel over a closed route menu leaves the route, its panel and the window alone.
+TEST_F(Composers, TheWheelOverAClosedRouteMenuChangesNothing)
+{
+    price("1", "790");
+    price("10", "790");
+    m_standard->setRouteRows({m_routes.row(*GatewayType::byCode(QStringLiteral("1"))),
+                              m_routes.row(*GatewayType::byCode(QStringLiteral("10")))});
+    m_standard->takeChosenRoute();
+    QSignalSpy panel(m_standard, &Composer::sendTimePanelChanged);
+    auto* menu = standardControl<QComboBox>("popupGatewayStandard");
+    m_content.show();
+    for (const int delta : {-120, 120, -120}) {
+        QWheelEvent wheel(QPointF(10, 10), menu->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(menu, &wheel);
+    }
+    EXPECT_EQ(menu->currentIndex(), 0);
+    EXPECT_EQ(m_standard->Gateway(), QStringLiteral("1"));
+    EXPECT_FALSE(m_standard->sendTimePanelShown());
+    EXPECT_EQ(panel.count(), 0);
 }
 
 // Route 21 is for the standard tab only: its row in the mass menu changes neither the route nor the line.

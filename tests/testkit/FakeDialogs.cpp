@@ -12,6 +12,12 @@ void FakeDialogs::message(const QString& text)
     m_messages.append(text);
 }
 
+void FakeDialogs::information(const QString& text)
+{
+    m_messages.append(text);
+    m_informations.append(text);
+}
+
 bool FakeDialogs::askOkCancel(const QString& text, const QString& title)
 {
     return nextAnswer(text, title);
@@ -30,6 +36,7 @@ void FakeDialogs::beep()
 void FakeDialogs::clear()
 {
     m_messages.clear();
+    m_informations.clear();
     m_questions.clear();
     m_questionTitles.clear();
     m_beeps = 0;

@@ -16,6 +16,7 @@ public:
     ~FakeDialogs() override;
 
     void message(const QString& text) override;
+    void information(const QString& text) override;
     [[nodiscard]] bool askOkCancel(const QString& text, const QString& title) override;
     [[nodiscard]] bool askYesNo(const QString& text) override;
     void beep() override;
@@ -23,7 +24,10 @@ public:
     // Queues the answer to the next question (OK or Yes for true).
     void answer(bool yes) { m_answers.push_back(yes); }
 
+    // Every message box's text, information boxes included, in order.
     [[nodiscard]] const QStringList& messages() const { return m_messages; }
+    // The texts of the information boxes alone.
+    [[nodiscard]] const QStringList& informations() const { return m_informations; }
     [[nodiscard]] const QStringList& questions() const { return m_questions; }
     // The title of each question, "" where it has none.
     [[nodiscard]] const QStringList& questionTitles() const { return m_questionTitles; }
@@ -35,6 +39,7 @@ private:
     [[nodiscard]] bool nextAnswer(const QString& text, const QString& title);
 
     QStringList m_messages;
+    QStringList m_informations;
     QStringList m_questions;
     QStringList m_questionTitles;
     std::deque<bool> m_answers;
