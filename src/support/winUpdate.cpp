@@ -34,10 +34,13 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Text from the service is shown as it is, never as markup. Every label reads from its top edge, so that
+// a value that takes two lines starts on the line of its caption.
 QLabel* label(DesignLayout& layout, QWidget* parent, const char* name, const QString& text, QRect design)
 {
     auto* control = layout.add<QLabel>(parent, name, design);
     control->setTextFormat(Qt::PlainText);
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     control->setText(text);
     return control;
 }
@@ -72,7 +75,6 @@ void winUpdate::buildControls()
 
     txtInternetVersionWert = label(*m_layout, this, "txtInternetVersionWert", QString(), {236, 96, 234, 34});
     txtInternetVersionWert->setWordWrap(true);
-    txtInternetVersionWert->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     txtAktuelleVersionWert = label(*m_layout, this, "txtAktuelleVersionWert", QString(), {236, 72, 234, 20});
     StaticText2 = label(*m_layout, this, "StaticText2", QStringLiteral("Installierte Version:"), {20, 72, 210, 20});
     StaticText3 =
@@ -82,7 +84,6 @@ void winUpdate::buildControls()
                                        "Sie von den neuen Funktionen profitieren können."),
                         {20, 12, 450, 52});
     StaticText1->setWordWrap(true);
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ProgressDownload = m_layout->add<QProgressBar>(this, "ProgressDownload", {20, 136, 450, 20});
     ProgressDownload->setRange(0, 100);
