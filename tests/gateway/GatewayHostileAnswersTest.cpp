@@ -1,8 +1,9 @@
+#include "app/WindowDirectory.h"
+#include "controls/TextArea.h"
 #include "core/App.h"
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/GatewayType.h"
-#include "mainwindow/TextArea.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/FakeGateway.h"
@@ -70,6 +71,7 @@ protected:
     TestPlatform m_test;
     FakeGateway m_gateway;
     App m_app{m_test.platform, m_gateway.baseUrl()};
+    WindowDirectory m_windows{m_app};
 };
 
 TEST_F(HostileGateway, NumbersThatAreNoShortPriceShowAsZeroAndCostNothing)
