@@ -11,6 +11,7 @@
 #include "settings/winAssisistent.h"
 #include "settings/winPreferences.h"
 #include "settings/winPreferencesPassword.h"
+#include "support/UpdateCheck.h"
 #include "support/winAbout.h"
 #include "support/winReportBug.h"
 #include "support/winUpdate.h"
@@ -80,8 +81,12 @@ void WindowDirectory::showStartPassword()
     winMainPassword::instance(m_app).show();
 }
 
-// Nothing is published to compare with yet: the check ends at once.
-void WindowDirectory::checkForUpdates() {}
+// The window fetches the information once more as it opens, so that it shows what is published then.
+void WindowDirectory::checkForUpdates()
+{
+    if (UpdateCheck(m_app.serviceBaseUrl()).ChkUpdate())
+        winUpdate::instance(m_app).ShowModal();
+}
 
 void WindowDirectory::guardAdmin(std::function<void()> action)
 {
