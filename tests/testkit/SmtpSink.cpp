@@ -180,7 +180,8 @@ private:
         }
         QPointer<QTcpSocket> alive(socket);
         for (qsizetype end = conversation.buffer.indexOf("\r\n");
-             end >= 0 && alive && alive->state() == QAbstractSocket::ConnectedState;
+             end >= 0 && alive && alive->state() == QAbstractSocket::ConnectedState &&
+             conversation.mode != Mode::Silent;
              end = conversation.buffer.indexOf("\r\n")) {
             const QByteArray line = conversation.buffer.left(end);
             conversation.buffer.remove(0, end + 2);
@@ -206,6 +207,10 @@ private:
             conversation.mail.from.clear();
             conversation.mail.to.clear();
             conversation.mail.data.clear();
+            if (conversation.mode == Mode::StallAfterMessage) {
+                conversation.mode = Mode::Silent;
+                return;
+            }
             socket->write("250 2.0.0 Ok: queued\r\n");
             return;
         }

@@ -48,6 +48,8 @@ public:
         DropConnection,
         // Takes the connection and never says anything, not even the greeting.
         Silent,
+        // Takes the message and then never answers, as a slow server checking it.
+        StallAfterMessage,
     };
 
     // port 0 takes a free port. Tests that need a non-loopback address pass another one.
