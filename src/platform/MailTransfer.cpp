@@ -231,6 +231,11 @@ QString MailTransfer::failureText(CURLcode code) const
             return QString::fromLocal8Bit(std::strerror(static_cast<int>(osErrno)));
         break;
     }
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        // libcurl's own words here name a stale errno rather than what happened.
+        return QStringLiteral("The mail server closed the connection");
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("The mail server did not answer in time");
     case CURLE_USE_SSL_FAILED:

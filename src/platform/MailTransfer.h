@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MailServer.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -11,13 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <vector>
-
-// Where a mail goes: an SMTP server's host (a name or an address) and port.
-struct MailServer
-{
-    QString host;
-    int port = 25;
-};
 
 // How the handing over of one mail ended.
 struct MailOutcome

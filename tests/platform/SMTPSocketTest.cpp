@@ -164,7 +164,8 @@ TEST_F(MailSending, FailuresOnTheWayGiveTheirReason)
         bool serverDown;
         QString reason;
     } cases[] = {
-        {"dropped connection", SmtpSink::Mode::DropConnection, false, {}},
+        {"dropped connection", SmtpSink::Mode::DropConnection, false,
+         QStringLiteral("The mail server closed the connection")},
         {"server down", SmtpSink::Mode::Accept, true, QStringLiteral("Connection refused")},
         {"silent server", SmtpSink::Mode::Silent, false, QStringLiteral("The mail server did not answer in time")},
     };
@@ -188,11 +189,7 @@ TEST_F(MailSending, FailuresOnTheWayGiveTheirReason)
         ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.failed.count() == 1; }, 15000));
         EXPECT_EQ(spy.sent.count(), 0);
         EXPECT_EQ(spy.refused.count(), 0);
-        const QString reason = spy.failed.at(0).at(0).toString();
-        EXPECT_FALSE(reason.isEmpty());
-        if (!c.reason.isEmpty()) {
-            EXPECT_EQ(reason, c.reason);
-        }
+        EXPECT_EQ(spy.failed.at(0).at(0).toString(), c.reason);
         EXPECT_EQ(sink.mailCount(), 0);
         EXPECT_EQ(socket.queued(), 0);
     }
