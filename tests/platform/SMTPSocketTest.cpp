@@ -297,6 +297,31 @@ TEST(MailEncryption, AServerBeyondLoopbackWithoutStartTlsGetsNoMail)
         EXPECT_FALSE(command.toUpper().startsWith("MAIL")) << command.constData();
 }
 
+TEST(MailEncryption, AServerBeyondLoopbackMustShowATrustedCertificate)
+{
+    const QHostAddress address = networkAddress();
+    if (address.isNull())
+        GTEST_SKIP() << "this machine has no network address besides loopback";
+    SmtpSink sink(0, address);
+    ASSERT_TRUE(sink.isListening());
+    sink.offerStartTls(true);
+    FakeClock clock;
+    SMTPSocket socket(clock, nullptr);
+    socket.setAddress(address.toString());
+    socket.setPort(sink.port());
+    Signals spy(socket);
+    socket.appendMessage(mail(QStringLiteral("geheim")));
+    socket.SendMail();
+    ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.failed.count() == 1; }, 15000));
+    const QString reason = spy.failed.at(0).at(0).toString();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("The mail server's certificate could not be verified: ")))
+        << reason.toStdString();
+    EXPECT_TRUE(sink.commands().contains("STARTTLS"));
+    for (const QByteArray& command : sink.commands())
+        EXPECT_FALSE(command.toUpper().startsWith("MAIL")) << command.constData();
+    EXPECT_EQ(sink.mailCount(), 0);
+}
+
 TEST(MailEncryption, PlainTextOnlyOnLoopback)
 {
     const struct

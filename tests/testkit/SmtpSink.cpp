@@ -1,10 +1,13 @@
 #include "testkit/SmtpSink.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <optional>
@@ -98,6 +101,7 @@ struct SmtpSink::State
 {
     mutable QMutex mutex;
     Mode mode = Mode::Accept;
+    bool startTls = false;
     std::optional<QByteArray> refusal;
     QList<SmtpSinkMail> mails;
     QByteArrayList commands;
@@ -105,6 +109,34 @@ struct SmtpSink::State
     int closed = 0;
     std::function<void(const SmtpSinkMail&)> observer;
 };
+
+namespace {
+
+QByteArray testkitFile(const char* name)
+{
+    QFile file(QStringLiteral(KVELTA_TESTKIT_DATA "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Takes every connection as a socket that can start TLS later.
+class TlsReadyServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
+} // namespace
 
 // Lives in the sink's thread: one conversation per connection, line by line.
 class SmtpSink::Server : public QObject
@@ -114,7 +146,7 @@ public:
 
     quint16 listen(quint16 port, const QHostAddress& address)
     {
-        m_server = new QTcpServer(this);
+        m_server = new TlsReadyServer(this);
         QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
         if (!m_server->listen(address, port))
             return 0;
@@ -140,20 +172,21 @@ private:
         bool inData = false;
         SmtpSinkMail mail;
         Mode mode = Mode::Accept;
+        bool startTls = false;
     };
 
     void accept()
     {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
-            Mode mode = Mode::Accept;
+            auto conversation = std::make_shared<Conversation>();
             {
                 QMutexLocker lock(&m_state->mutex);
                 ++m_state->connections;
-                mode = m_state->mode;
+                conversation->mode = m_state->mode;
+                conversation->startTls = m_state->startTls;
             }
-            auto conversation = std::make_shared<Conversation>();
-            conversation->mode = mode;
+            const Mode mode = conversation->mode;
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { closed(socket); });
             QObject::connect(socket, &QTcpSocket::readyRead, socket,
                              [this, socket, conversation] { read(socket, *conversation); });
@@ -230,7 +263,17 @@ private:
         const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1);
         if (verb == "EHLO") {
             conversation.mail.greeting = argument;
-            socket->write("250-sink.test\r\n250-8BITMIME\r\n250 SIZE 10485760\r\n");
+            socket->write(conversation.startTls
+                              ? "250-sink.test\r\n250-STARTTLS\r\n250-8BITMIME\r\n250 SIZE 10485760\r\n"
+                              : "250-sink.test\r\n250-8BITMIME\r\n250 SIZE 10485760\r\n");
+        } else if (verb == "STARTTLS" && conversation.startTls) {
+            auto* tls = qobject_cast<QSslSocket*>(socket);
+            socket->write("220 2.0.0 Ready to start TLS\r\n");
+            conversation.startTls = false;
+            conversation.mail.greeting.clear();
+            tls->setLocalCertificate(QSslCertificate(testkitFile("smtp-sink-cert.pem")));
+            tls->setPrivateKey(QSslKey(testkitFile("smtp-sink-key.pem"), QSsl::Rsa));
+            tls->startServerEncryption();
         } else if (verb == "HELO") {
             conversation.mail.greeting = argument;
             socket->write("250 sink.test\r\n");
@@ -302,6 +345,12 @@ void SmtpSink::setMode(Mode mode)
 {
     QMutexLocker lock(&m_state->mutex);
     m_state->mode = mode;
+}
+
+void SmtpSink::offerStartTls(bool offer)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->startTls = offer;
 }
 
 void SmtpSink::setRefusal(const QByteArray& reply)

@@ -32,9 +32,9 @@ struct SmtpSinkMail
     [[nodiscard]] QByteArray decodedBody() const;
 };
 
-// A mail server on loopback for tests and for trying the program by hand: ESMTP without TLS and without
-// login, in a thread of its own. It records every command line and every mail it takes. Its mode decides
-// what it does with the next connections.
+// A mail server on loopback for tests and for trying the program by hand: ESMTP without login, in a
+// thread of its own, with STARTTLS only when asked for. It records every command line and every mail it takes. Its mode
+// decides what it does with the next connections.
 class SmtpSink
 {
 public:
@@ -62,6 +62,9 @@ public:
     [[nodiscard]] quint16 port() const { return m_port; }
 
     void setMode(Mode mode);
+    // Offers STARTTLS to later connections, with a self-signed certificate for localhost and 127.0.0.1
+    // (testkit/data) that no client trusts unless told to.
+    void offerStartTls(bool offer);
     // The reply to a refused receiver; by default "550 5.1.1 <address>: Recipient address rejected: User
     // unknown in local recipient table", with the receiver's address in place of <address>.
     void setRefusal(const QByteArray& reply);
