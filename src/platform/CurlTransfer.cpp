@@ -114,6 +114,8 @@ std::optional<HttpFailure> CurlTransfer::prepare()
     set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
     set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::write));
     set(curl_easy_setopt(h, CURLOPT_WRITEDATA, this));
+    set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::header));
+    set(curl_easy_setopt(h, CURLOPT_HEADERDATA, this));
     set(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progress));
     set(curl_easy_setopt(h, CURLOPT_XFERINFODATA, this));
     set(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
@@ -150,6 +152,17 @@ size_t CurlTransfer::write(char* data, size_t size, size_t count, void* transfer
     return size * count;
 }
 
+size_t CurlTransfer::header(char* data, size_t size, size_t count, void* transfer)
+{
+    auto* self = static_cast<CurlTransfer*>(transfer);
+    const QByteArrayView line(data, static_cast<qsizetype>(size * count));
+    if (line.startsWith("HTTP/"))
+        self->m_headersComplete = false;
+    else if (line == "\r\n" || line == "\n")
+        self->m_headersComplete = true;
+    return size * count;
+}
+
 int CurlTransfer::progress(void* transfer, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* self = static_cast<CurlTransfer*>(transfer);
@@ -165,6 +178,13 @@ int CurlTransfer::progress(void* transfer, curl_off_t downloadTotal, curl_off_t,
 HttpResult CurlTransfer::takeResult(CURLcode code)
 {
     HttpResult result;
+    if (code == CURLE_OK && !m_headersComplete) {
+        HttpFailure cut;
+        cut.kind = HttpFailure::Kind::Dropped;
+        cut.detail = QStringLiteral("The connection closed inside the answer's headers");
+        result.failure = cut;
+        return result;
+    }
     if (code != CURLE_OK) {
         result.failure = failure(code);
         return result;
@@ -207,8 +227,11 @@ HttpFailure CurlTransfer::failure(CURLcode code) const
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
         failure.kind = Kind::Dropped;
+        break;
+    case CURLE_RECV_ERROR:
+        // libcurl also reports broken chunks and oversized headers so; only a socket error is a drop.
+        failure.kind = osErrno() != 0 ? Kind::Dropped : Kind::InvalidAnswer;
         break;
     // The address was checked before, so an unsupported protocol now is an HTTP/0.9 answer (no status
     // line at all) or a redirect to a protocol the request does not allow.
@@ -261,15 +284,21 @@ QString CurlTransfer::errorText(CURLcode code) const
     case CURLE_COULDNT_RESOLVE_PROXY:
         return QStringLiteral("Proxy not found");
     case CURLE_COULDNT_CONNECT: {
-        long osErrno = 0;
-        curl_easy_getinfo(m_handle.get(), CURLINFO_OS_ERRNO, &osErrno);
-        return osErrno != 0 ? connectionText(osErrno) : libcurlText;
+        const long error = osErrno();
+        return error != 0 ? connectionText(error) : libcurlText;
     }
     case CURLE_SSL_CONNECT_ERROR:
         return QStringLiteral("SSL handshake failed: ") + libcurlText;
     default:
         return libcurlText;
     }
+}
+
+long CurlTransfer::osErrno() const
+{
+    long error = 0;
+    curl_easy_getinfo(m_handle.get(), CURLINFO_OS_ERRNO, &error);
+    return error;
 }
 
 bool CurlTransfer::timedOutAsAWhole() const

@@ -48,10 +48,12 @@ private:
     };
 
     static size_t write(char* data, size_t size, size_t count, void* transfer);
+    static size_t header(char* data, size_t size, size_t count, void* transfer);
     static int progress(void* transfer, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t);
     [[nodiscard]] HttpFailure failure(CURLcode code) const;
     [[nodiscard]] QString errorText(CURLcode code) const;
     [[nodiscard]] bool timedOutAsAWhole() const;
+    [[nodiscard]] long osErrno() const;
 
     HttpRequest m_request;
     std::unique_ptr<CURL, EasyCleanup> m_handle;
@@ -61,5 +63,8 @@ private:
     qint64 m_expected = -1;
     bool m_tooLarge = false;
     bool m_outputFailed = false;
+    // The blank line after the last answer's headers came: libcurl takes a connection closed inside
+    // the headers for the end of an answer.
+    bool m_headersComplete = false;
     std::function<void()> m_progressListener;
 };

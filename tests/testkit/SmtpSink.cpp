@@ -157,7 +157,8 @@ public:
     {
         delete m_server;
         m_server = nullptr;
-        const QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>();
+        // Direct children only: a TLS socket holds a plain socket of its own, which goes with it.
+        const QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
         for (QTcpSocket* socket : sockets) {
             socket->abort();
             delete socket;
