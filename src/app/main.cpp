@@ -4,6 +4,7 @@
 #include "core/PhoneUri.h"
 #include "platform/NullNotifier.h"
 #include "platform/Platform.h"
+#include "platform/ProcSystemInformation.h"
 #include "platform/QtApplicationControl.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtFileDialogs.h"
@@ -49,7 +50,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     QtApplicationControl control;
     NullNotifier notifier;
-    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier};
+    ProcSystemInformation systemInformation;
+    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
 
     App app(platform);
     WindowDirectory windows(app);

@@ -20,6 +20,7 @@
 
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
     : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
+      m_bugReportServer(MailServer::fromSetting(QString::fromUtf8(BuildSettings::BugReportServer))),
       m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey)))
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppSettings.h"
+#include "platform/MailServer.h"
 #include "platform/Platform.h"
 
 #include <QObject>
@@ -27,6 +28,9 @@ public:
 
     [[nodiscard]] Platform& platform() const { return m_platform; }
     [[nodiscard]] const QUrl& serviceBaseUrl() const { return m_serviceBaseUrl; }
+    // The mail server that takes bug reports, from the build setting; tests set one on loopback.
+    [[nodiscard]] const MailServer& bugReportServer() const { return m_bugReportServer; }
+    void setBugReportServer(const MailServer& server) { m_bugReportServer = server; }
     [[nodiscard]] Database& DBprefs() const { return *m_DBprefs; }
     // The program's windows; the start-up sets them before the first event.
     void setWindows(AppWindows& windows) { m_windows = &windows; }
@@ -80,6 +84,7 @@ private:
 
     Platform& m_platform;
     QUrl m_serviceBaseUrl;
+    MailServer m_bugReportServer;
     std::unique_ptr<Database> m_DBprefs;
     AppWindows* m_windows = nullptr;
     bool m_quitRequested = false;

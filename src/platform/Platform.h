@@ -6,6 +6,7 @@ class Dialogs;
 class FileDialogs;
 class Notifier;
 class SpecialFolders;
+class SystemInformation;
 class UrlOpener;
 
 // The desktop's side effects as one bundle of seams. The program fills it with the Qt implementations,
@@ -19,4 +20,5 @@ struct Platform
     Clock& clock;
     ApplicationControl& application;
     Notifier& notifier;
+    SystemInformation& systemInformation;
 };

@@ -6,6 +6,7 @@
 #include "testkit/FakeDialogs.h"
 #include "testkit/FakeFileDialogs.h"
 #include "testkit/FakeNotifier.h"
+#include "testkit/FakeSystemInformation.h"
 #include "testkit/FakeUrlOpener.h"
 #include "testkit/TempFolders.h"
 
@@ -19,5 +20,6 @@ struct TestPlatform
     FakeClock clock;
     FakeApplicationControl application;
     FakeNotifier notifier;
-    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, application, notifier};
+    FakeSystemInformation systemInformation;
+    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, application, notifier, systemInformation};
 };

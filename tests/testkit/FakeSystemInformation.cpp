@@ -1,0 +1,3 @@
+#include "testkit/FakeSystemInformation.h"
+
+FakeSystemInformation::~FakeSystemInformation() = default;
