@@ -6,7 +6,8 @@
 namespace CreditAnswer {
 
 // The answer counts ten-thousandths of a Euro: "123456" gives "12,35 Euro" in a German locale. An
-// answer that does not begin with a number gives "0,00 Euro".
+// answer that does not begin with a short number (an exponent or more than 15 digits included) gives
+// "0,00 Euro".
 [[nodiscard]] QString labelText(const QString& answer);
 
 } // namespace CreditAnswer

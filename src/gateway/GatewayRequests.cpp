@@ -18,17 +18,17 @@ GatewayRequests::GatewayRequests(const QUrl& serviceBaseUrl) : m_base(serviceBas
         m_base.chop(1);
 }
 
-QUrl GatewayRequests::credit(const QString& appKey) const
+QByteArray GatewayRequests::credit(const QString& appKey) const
 {
     return address(appKey, QByteArrayLiteral("request=credits"));
 }
 
-QUrl GatewayRequests::price(const QString& appKey, const QString& routeCode) const
+QByteArray GatewayRequests::price(const QString& appKey, const QString& routeCode) const
 {
     return address(appKey, "type=" + encodeValue(routeCode) + "&request=price");
 }
 
-QUrl GatewayRequests::send(const QString& appKey, const SmsSend& sms) const
+QByteArray GatewayRequests::send(const QString& appKey, const SmsSend& sms) const
 {
     const bool bulk = sms.kind == GatewayRequestKind::SendBulk;
     QByteArray keys = "from=" + encodeValue(sms.sender);
@@ -54,8 +54,7 @@ QByteArray GatewayRequests::encodeReceiverList(const QString& receivers)
     return parts.join(';');
 }
 
-QUrl GatewayRequests::address(const QString& appKey, const QByteArray& keys) const
+QByteArray GatewayRequests::address(const QString& appKey, const QByteArray& keys) const
 {
-    const QByteArray text = m_base + "/appkey.php?appkey=" + encodeValue(appKey) + "&aid=" + applicationId + "&" + keys;
-    return QUrl::fromEncoded(text, QUrl::StrictMode);
+    return m_base + "/appkey.php?appkey=" + encodeValue(appKey) + "&aid=" + applicationId + "&" + keys;
 }

@@ -29,17 +29,18 @@ struct SmsSend
 
 // Builds the addresses of the gateway's script "appkey.php": the account key and the application id
 // first, then the keys of the request's kind in the gateway's order. Every value that comes from the
-// user, the database or a server is percent-encoded, so that it cannot add or change a key.
+// user, the database or a server is percent-encoded, so that it cannot add or change a key. The
+// addresses are bytes to be sent as they are: QUrl would turn the text's "%5F" into "_".
 class GatewayRequests
 {
 public:
     // serviceBaseUrl: scheme and host of the service, a closing "/" is ignored.
     explicit GatewayRequests(const QUrl& serviceBaseUrl);
 
-    [[nodiscard]] QUrl credit(const QString& appKey) const;
-    [[nodiscard]] QUrl price(const QString& appKey, const QString& routeCode) const;
+    [[nodiscard]] QByteArray credit(const QString& appKey) const;
+    [[nodiscard]] QByteArray price(const QString& appKey, const QString& routeCode) const;
     // SendSingle or SendBulk, after the kind of the send.
-    [[nodiscard]] QUrl send(const QString& appKey, const SmsSend& sms) const;
+    [[nodiscard]] QByteArray send(const QString& appKey, const SmsSend& sms) const;
 
     // A query value: the UTF-8 bytes, letters, digits and "-._~" unchanged, all else "%" and two
     // upper-case hex digits.
@@ -48,7 +49,7 @@ public:
     [[nodiscard]] static QByteArray encodeReceiverList(const QString& receivers);
 
 private:
-    [[nodiscard]] QUrl address(const QString& appKey, const QByteArray& keys) const;
+    [[nodiscard]] QByteArray address(const QString& appKey, const QByteArray& keys) const;
 
     QByteArray m_base;
 };

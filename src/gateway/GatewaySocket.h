@@ -1,29 +1,32 @@
 #pragma once
 
 #include "gateway/GatewayPage.h"
-#include "gateway/HttpAnswerReader.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
-class QTcpSocket;
+class HttpReply;
+struct HttpAnswer;
+struct HttpFailure;
 
 // One purpose's connection to the gateway: asynchronous GETs, one at a time. A new GET abandons the open
 // one, whose late answer never arrives. Every complete answer arrives as pageReceived, whatever its HTTP
-// status; a request that gets no complete answer (no connection, a dropped one, or none within the
-// time-out) arrives as failed.
+// status; a request that gets no complete answer (no connection, a dropped one, none within the
+// time-out, or one longer than maxAnswerBytes) arrives as failed.
 //
-// The request goes out exactly once. Qt's QNetworkAccessManager sends a GET again when the connection
-// drops after the request left; for a send the gateway may already have taken the SMS, so this socket
-// speaks HTTP/1.1 itself (TLS with the system's certificate checks for https), one connection per request.
+// The request goes out exactly once: on a connection of its own that no other request used, closed
+// after it, and never repeated (for a send the gateway may already have taken the SMS when a connection
+// drops). The address goes on the wire byte for byte as the caller built it.
 class GatewaySocket : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int defaultTimeoutMs = 60000;
+    // No answer of the gateway comes near this; a longer one is refused as it arrives.
+    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
 
     // name: the socket's object name; index: its place in its group (1 to 8 for the price sockets, which
     // share a name), 0 for the others.
@@ -32,9 +35,11 @@ public:
 
     [[nodiscard]] int Index() const { return m_index; }
     // Whether a request is open: started and neither answered nor failed.
-    [[nodiscard]] bool isOpen() const { return !m_socket.isNull(); }
+    [[nodiscard]] bool isOpen() const { return !m_reply.isNull(); }
 
-    // Starts a GET of an http or https address and returns at once.
+    // Starts a GET of an http or https address, given exactly as it is to be sent, and returns at once.
+    void get(const QByteArray& address);
+    // The same for an address held as a QUrl, sent as QUrl encodes it.
     void get(const QUrl& url);
     // Drops the open request without a signal.
     void abandon();
@@ -48,20 +53,12 @@ signals:
     void failed(const QString& errorText);
 
 private:
-    void connected();
-    void readyRead();
-    void closed();
-    void socketError();
-    void timedOut();
-    // Ends the open request: detaches its connection first, so that a handler may start the next one.
-    void finishWithPage();
-    void finishWithFailure(const QString& errorText);
-    void release();
+    void start(const QByteArray& address, const QUrl& url);
+    void answered(const HttpAnswer& answer);
+    void refused(const HttpFailure& failure);
 
     int m_index;
     int m_timeoutMs = defaultTimeoutMs;
     QUrl m_url;
-    QPointer<QTcpSocket> m_socket;
-    HttpAnswerReader m_reader;
-    QTimer m_timeout;
+    QPointer<HttpReply> m_reply;
 };

@@ -20,6 +20,9 @@ PriceAnswer PriceAnswer::read(const GatewayType& route, const QString& answer)
     const qsizetype end = remaining.indexOf(QRegularExpression(QStringLiteral("[()]")));
     if (end >= 0)
         remaining.truncate(end);
+    // A menu row holds a count, not a page.
+    if (remaining.size() > maxRemainingLength)
+        remaining = remaining.left(maxRemainingLength) + QStringLiteral("…");
     result.rowText = route.label() + remaining + Translations::winMainHTTPGetPriceRemainingSMS();
     return result;
 }

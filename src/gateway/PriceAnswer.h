@@ -9,6 +9,9 @@
 // What one price answer makes of its route: the route's menu row and, for a price, the new price.
 struct PriceAnswer
 {
+    // Longest remaining-SMS text shown; a longer one is cut and ends in "…".
+    static constexpr qsizetype maxRemainingLength = 20;
+
     // The route's label followed by "7.9 ct / SMS" or "250 verbleibende SMS".
     QString rowText;
     // The answer as received when it is a price; nothing when it counts remaining SMS, so that the
@@ -16,6 +19,7 @@ struct PriceAnswer
     std::optional<QString> price;
 
     // An answer with "(" counts remaining SMS: the text after the first "(" up to the next ")" or "(".
-    // Any other answer is a price, an error text included (then 0 ct).
+    // Any other answer is a price, an error text included: the row shows 0 ct for anything but a short
+    // number that is not negative (AnswerNumber), and the price is the answer as received.
     [[nodiscard]] static PriceAnswer read(const GatewayType& route, const QString& answer);
 };

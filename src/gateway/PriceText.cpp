@@ -1,12 +1,13 @@
 #include "gateway/PriceText.h"
 
 #include "core/NumberText.h"
+#include "gateway/AnswerNumber.h"
 
 namespace PriceText {
 
 double centsPerSms(const QString& priceAnswer)
 {
-    return NumberText::leadingNumber(priceAnswer) / 100.0;
+    return AnswerNumber::read(priceAnswer, AnswerNumber::Sign::NotNegative).value_or(0.0) / 100.0;
 }
 
 QString cents(const QString& priceAnswer, int parts)

@@ -6,7 +6,8 @@
 // per SMS. The route menus and the cost counters both read it through here, so that they always agree.
 namespace PriceText {
 
-// Cents for one SMS (one message part); an empty or non-numeric answer gives 0.
+// Cents for one SMS (one message part); an answer that is not a short number that is not negative
+// gives 0. Cheap whatever the answer's length: the counters call it at every keystroke.
 [[nodiscard]] double centsPerSms(const QString& priceAnswer);
 
 // Cents for the given number of parts, as plain decimal text ("790" and 2 parts give "15.8").

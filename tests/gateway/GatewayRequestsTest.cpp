@@ -27,13 +27,13 @@ SmsSend exampleSend()
 TEST(GatewayRequestFrame, CreditAndPriceAddresses)
 {
     const GatewayRequests requests(base);
-    EXPECT_EQ(requests.credit(QStringLiteral("KEY123")).toEncoded(),
+    EXPECT_EQ(requests.credit(QStringLiteral("KEY123")),
               QByteArray("http://127.0.0.1:8080/appkey.php?appkey=KEY123&aid=2794&request=credits"));
-    EXPECT_EQ(requests.price(QStringLiteral("KEY123"), QStringLiteral("20")).toEncoded(),
+    EXPECT_EQ(requests.price(QStringLiteral("KEY123"), QStringLiteral("20")),
               QByteArray("http://127.0.0.1:8080/appkey.php?appkey=KEY123&aid=2794&type=20&request=price"));
-    EXPECT_EQ(requests.credit(QString()).toEncoded(),
+    EXPECT_EQ(requests.credit(QString()),
               QByteArray("http://127.0.0.1:8080/appkey.php?appkey=&aid=2794&request=credits"));
-    EXPECT_EQ(GatewayRequests(QUrl(QStringLiteral("https://www.kvelta.net/"))).credit(QStringLiteral("k")).toEncoded(),
+    EXPECT_EQ(GatewayRequests(QUrl(QStringLiteral("https://www.kvelta.net/"))).credit(QStringLiteral("k")),
               QByteArray("https://www.kvelta.net/appkey.php?appkey=k&aid=2794&request=credits"));
 }
 
@@ -41,7 +41,7 @@ TEST(GatewayRequestFrame, AKeyCannotAddOrChangeKeys)
 {
     const GatewayRequests requests(base);
     EXPECT_EQ(
-        requests.credit(QStringLiteral("a b&aid=1#x?ä")).toEncoded(),
+        requests.credit(QStringLiteral("a b&aid=1#x?ä")),
         QByteArray("http://127.0.0.1:8080/appkey.php?appkey=a%20b%26aid%3D1%23x%3F%C3%A4&aid=2794&request=credits"));
 }
 
@@ -49,19 +49,19 @@ TEST(GatewayRequestFrame, SingleAndBulkSendKeysInOrder)
 {
     const GatewayRequests requests(base);
     SmsSend sms = exampleSend();
-    EXPECT_EQ(requests.send(QStringLiteral("KEY"), sms).toEncoded(),
+    EXPECT_EQ(requests.send(QStringLiteral("KEY"), sms),
               QByteArray("http://127.0.0.1:8080/appkey.php?appkey=KEY&aid=2794&from=Kvelta&to=0049111222333"
                          "&text=Hallo&type=1&status=1"));
     sms.route = QStringLiteral("11");
     sms.time = QStringLiteral("31.12.2011-23:59");
-    EXPECT_EQ(requests.send(QStringLiteral("KEY"), sms).toEncoded(),
+    EXPECT_EQ(requests.send(QStringLiteral("KEY"), sms),
               QByteArray("http://127.0.0.1:8080/appkey.php?appkey=KEY&aid=2794&from=Kvelta&to=0049111222333"
                          "&text=Hallo&type=11&time=31.12.2011-23%3A59&status=1"));
     sms.kind = GatewayRequestKind::SendBulk;
     sms.receiver = QStringLiteral("0049111;0049222;;a b");
     sms.time.reset();
     sms.route = QStringLiteral("1");
-    EXPECT_EQ(requests.send(QStringLiteral("KEY"), sms).toEncoded(),
+    EXPECT_EQ(requests.send(QStringLiteral("KEY"), sms),
               QByteArray("http://127.0.0.1:8080/appkey.php?appkey=KEY&aid=2794&from=Kvelta"
                          "&to=0049111;0049222;;a%20b&text=Hallo&type=1&bulk=1"));
 }
@@ -78,7 +78,7 @@ TEST(GatewayRequestFrame, ValuesEncoding)
 class GatewayRequestsOnTheWire : public ::testing::Test
 {
 protected:
-    FakeGatewayRequest sendAndReceive(const QUrl& url)
+    FakeGatewayRequest sendAndReceive(const QByteArray& url)
     {
         const int before = m_gateway.requestCount();
         GatewaySocket socket(QStringLiteral("HTTPGetGuthaben"), 0, nullptr);

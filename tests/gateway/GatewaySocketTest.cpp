@@ -1,4 +1,5 @@
 #include "gateway/GatewaySocket.h"
+#include "gateway/GatewayRequests.h"
 
 #include "testkit/FakeGateway.h"
 
@@ -95,6 +96,51 @@ TEST_F(GatewaySocketAnswers, ADroppedConnectionFailsAndIsNotSentAgain)
     EXPECT_FALSE(m_failures.at(0).at(0).toString().isEmpty());
     EXPECT_TRUE(m_pages.isEmpty());
     EXPECT_EQ(m_gateway.requestCount(), 1);
+}
+
+TEST_F(GatewaySocketAnswers, ARequestDroppedOnItsWayIsNeverSentAgain)
+{
+    // The server offers to keep its connection; a client that took it up again for the next request
+    // would, when that connection drops, repeat the request on a new one: a second SMS. Another request
+    // stays open meanwhile, as the price requests often are during a send.
+    GatewaySocket price(QStringLiteral("HTTPGetPrice"), 1, nullptr);
+    m_gateway.setAnswer(GatewayRequestKind::QueryPrice, FakeGatewayAnswer::hang());
+    price.get(QUrl(m_gateway.baseUrl().toString() + QLatin1String("/appkey.php?type=1&request=price")));
+    ASSERT_TRUE(m_gateway.waitForRequests(1));
+
+    FakeGatewayAnswer keptOpen = FakeGatewayAnswer::text("123456");
+    keptOpen.keepAlive = true;
+    m_gateway.queueAnswer(GatewayRequestKind::QueryCredit, keptOpen);
+    m_gateway.queueAnswer(GatewayRequestKind::QueryCredit, FakeGatewayAnswer::close());
+    m_socket.get(url());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pages.isEmpty(); }, 5000));
+    m_socket.get(url());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty() || m_pages.size() > 1; }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(m_failures.size(), 1);
+    EXPECT_EQ(m_failures.at(0).at(0).toString(),
+              QStringLiteral("Die Verbindung wurde vor dem Ende der Antwort getrennt."));
+    EXPECT_EQ(m_pages.size(), 1);
+    const QList<FakeGatewayRequest> requests = m_gateway.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_NE(requests.at(1).connection, requests.at(2).connection);
+    EXPECT_TRUE(price.isOpen());
+}
+
+TEST_F(GatewaySocketAnswers, TheAddressGoesOnTheWireByteForByte)
+{
+    SmsSend sms;
+    sms.kind = GatewayRequestKind::SendSingle;
+    sms.sender = QStringLiteral("Kvelta");
+    sms.receiver = QStringLiteral("0049111222333");
+    sms.text = QStringLiteral("a_b~c ü");
+    sms.route = QStringLiteral("1");
+    const QByteArray address = GatewayRequests(m_gateway.baseUrl()).send(QStringLiteral("KEY"), sms);
+    ASSERT_TRUE(address.contains("text=a%5Fb~c%20%FC"));
+    m_socket.get(address);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pages.isEmpty(); }, 5000));
+    const QByteArray target = address.mid(m_gateway.baseUrl().toEncoded().size());
+    EXPECT_EQ(m_gateway.requests().value(0).requestLine, "GET " + target + " HTTP/1.1");
 }
 
 TEST_F(GatewaySocketAnswers, ARefusedConnectionFails)

@@ -2,6 +2,7 @@
 #include "gateway/CreditAnswer.h"
 #include "gateway/GatewayType.h"
 #include "gateway/PriceAnswer.h"
+#include "gateway/PriceText.h"
 #include "gateway/RouteMenu.h"
 
 #include <QLocale>
@@ -82,6 +83,55 @@ TEST(PriceAnswerRow, PriceOrRemainingSms)
             EXPECT_EQ(*answer.price, QString::fromUtf8(c.answer));
         }
     }
+}
+
+TEST(HostileNumbers, OnlyAShortNumberIsACreditOrAPriceAndNoPriceIsNegative)
+{
+    struct Case
+    {
+        const char* name;
+        QString answer;
+        const char* row;
+        const char* cents;
+        const char* credit;
+    };
+    const QString digits = QString(500000, QLatin1Char('9'));
+    const Case cases[] = {
+        {"exponent", QStringLiteral("1e300"), "1 - DE mit Absender - 0 ct / SMS", "0", "0,00 Euro"},
+        {"largest exponent", QStringLiteral("1e308"), "1 - DE mit Absender - 0 ct / SMS", "0", "0,00 Euro"},
+        {"upper-case exponent", QStringLiteral("7.9E2"), "1 - DE mit Absender - 0 ct / SMS", "0", "0,00 Euro"},
+        {"negative", QStringLiteral("-790"), "1 - DE mit Absender - 0 ct / SMS", "0", "-0,08 Euro"},
+        {"half a megabyte of digits", digits, "1 - DE mit Absender - 0 ct / SMS", "0", "0,00 Euro"},
+        {"sixteen digits", QStringLiteral("1234567890123456"), "1 - DE mit Absender - 0 ct / SMS", "0", "0,00 Euro"},
+        {"digits after many blanks", QString(100, QLatin1Char(' ')) + QStringLiteral("790"),
+         "1 - DE mit Absender - 0 ct / SMS", "0", "0,00 Euro"},
+        {"fifteen digits", QStringLiteral("100000000000000"), "1 - DE mit Absender - 1000000000000 ct / SMS",
+         "2000000000000", "10000000000,00 Euro"},
+        {"blanks and a sign first", QStringLiteral("  +790"), "1 - DE mit Absender - 7.9 ct / SMS", "15.8",
+         "0,08 Euro"},
+        {"text after the number", QStringLiteral("790 ct\n") + digits, "1 - DE mit Absender - 7.9 ct / SMS", "15.8",
+         "0,08 Euro"},
+        {"decimals", QStringLiteral("0.079"), "1 - DE mit Absender - 0.00079 ct / SMS", "0.00158", "0,00 Euro"},
+    };
+    LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PriceAnswer answer = PriceAnswer::read(*GatewayType::byCode(QStringLiteral("1")), c.answer);
+        EXPECT_EQ(answer.rowText.toStdString(), c.row);
+        // The counters read the stored answer, which stays as it came.
+        EXPECT_EQ(answer.price, c.answer);
+        EXPECT_EQ(PriceText::cents(c.answer, 2).toStdString(), c.cents);
+        EXPECT_EQ(CreditAnswer::labelText(c.answer).toStdString(), c.credit);
+    }
+}
+
+TEST(HostileNumbers, ARemainingCountIsShownShort)
+{
+    const PriceAnswer answer =
+        PriceAnswer::read(*GatewayType::byCode(QStringLiteral("2")),
+                          QLatin1Char('(') + QString(100000, QLatin1Char('7')) + QLatin1Char(')'));
+    EXPECT_EQ(answer.rowText, QStringLiteral("2 - Int. mit Absender - 77777777777777777777… verbleibende SMS"));
+    EXPECT_FALSE(answer.price);
 }
 
 TEST(RouteMenuRows, EnabledRoutesInMenuOrderAnd21InTheStandardMenuOnly)

@@ -1,5 +1,7 @@
 #include "gateway/SendAnswer.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +62,48 @@ TEST(SendAnswerText, AnyOtherAnswerIsShownWhole)
         const SendAnswer answer = SendAnswer::read(QString::fromUtf8(text));
         EXPECT_FALSE(answer.accepted);
         EXPECT_EQ(answer.text, QString::fromUtf8(text));
+    }
+}
+
+TEST(SendAnswerText, AnAnswerLongerThanAScreenfulIsCut)
+{
+    const auto numbered = [](int n, const QString& end) {
+        QString text;
+        for (int i = 1; i <= n; ++i)
+            text += QStringLiteral("Zeile %1").arg(i) + end;
+        return text;
+    };
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty.append(QStringLiteral("Zeile %1").arg(i));
+    const QString page = QStringLiteral("<html>") + QString(1024 * 1024, QLatin1Char('x'));
+    const QString fullLines = QString(160, QLatin1Char('a')) + QLatin1Char('\n');
+
+    struct Case
+    {
+        const char* name;
+        QString answer;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"one line of a mebibyte", page, page.left(160) + QStringLiteral("…")},
+        {"a hundred lines", numbered(100, QStringLiteral("\n")),
+         twenty.join(QLatin1Char('\n')) + QStringLiteral("\n…")},
+        {"a hundred lines with CR LF", numbered(100, QStringLiteral("\r\n")),
+         twenty.join(QLatin1Char('\n')) + QStringLiteral("\n…")},
+        {"twenty lines and a line end", numbered(20, QStringLiteral("\r")), numbered(20, QStringLiteral("\r"))},
+        {"twenty full lines", fullLines.repeated(20), fullLines.repeated(20)},
+        {"a long line among short ones",
+         QStringLiteral("Fehler\n") + QString(300, QLatin1Char('b')) + QStringLiteral("\nEnde"),
+         QStringLiteral("Fehler\n") + QString(160, QLatin1Char('b')) + QStringLiteral("…\nEnde")},
+        {"never half a character", QString(159, QLatin1Char('a')) + QStringLiteral("😀😀"),
+         QString(159, QLatin1Char('a')) + QStringLiteral("…")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SendAnswer answer = SendAnswer::read(c.answer);
+        EXPECT_FALSE(answer.accepted);
+        EXPECT_EQ(answer.text.toStdString(), c.shown.toStdString());
     }
 }
 

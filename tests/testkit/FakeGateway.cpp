@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -28,6 +29,10 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
     case 400:
         return "Bad Request";
     case 403:
@@ -133,6 +138,38 @@ FakeGatewayAnswer FakeGatewayAnswer::close()
     return answer;
 }
 
+FakeGatewayAnswer FakeGatewayAnswer::raw(const QByteArray& bytes)
+{
+    FakeGatewayAnswer answer;
+    answer.body = bytes;
+    answer.mode = Mode::Raw;
+    return answer;
+}
+
+FakeGatewayAnswer FakeGatewayAnswer::large(const QByteArray& piece, qint64 bytes, bool announceLength)
+{
+    FakeGatewayAnswer answer;
+    answer.body = piece;
+    answer.mode = Mode::Stream;
+    answer.streamBytes = bytes;
+    answer.announceLength = announceLength;
+    return answer;
+}
+
+FakeGatewayAnswer FakeGatewayAnswer::trickle(const QByteArray& piece, int intervalMs)
+{
+    FakeGatewayAnswer answer = large(piece, -1, false);
+    answer.intervalMs = intervalMs;
+    return answer;
+}
+
+FakeGatewayAnswer FakeGatewayAnswer::redirect(int status, const QByteArray& location)
+{
+    FakeGatewayAnswer answer = text("moved", status);
+    answer.headers.append("Location: " + location);
+    return answer;
+}
+
 // Shared by the caller's thread and the server's thread; every member under the mutex.
 struct FakeGateway::State
 {
@@ -144,6 +181,7 @@ struct FakeGateway::State
     QHash<QByteArray, FakeGatewayAnswer> pathAnswers;
     std::function<void(const FakeGatewayRequest&)> observer;
     int sends = 0;
+    qint64 streamed = 0;
 
     // Records the request and picks its answer.
     FakeGatewayAnswer take(const FakeGatewayRequest& request)
@@ -226,21 +264,28 @@ private:
         }
     }
 
+    // Takes every complete request in the buffer; a connection kept alive may carry several.
     void read(QTcpSocket* socket)
     {
-        if (socket->property("taken").toBool()) {
-            socket->readAll();
-            return;
-        }
         QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0) {
-            socket->setProperty("buffer", buffer);
-            return;
+        while (!socket->property("busy").toBool()) {
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                break;
+            const QByteArray head = buffer.left(end);
+            buffer.remove(0, end + 4);
+            socket->setProperty("busy", true);
+            take(socket, head);
         }
-        socket->setProperty("taken", true);
-        const QByteArrayList requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-        FakeGatewayRequest request = parseTarget(requestLine.size() > 1 ? requestLine.at(1) : QByteArray());
+        socket->setProperty("buffer", buffer);
+    }
+
+    void take(QTcpSocket* socket, const QByteArray& head)
+    {
+        const QByteArray requestLine = head.left(head.indexOf("\r\n"));
+        const QByteArrayList parts = requestLine.split(' ');
+        FakeGatewayRequest request = parseTarget(parts.size() > 1 ? parts.at(1) : QByteArray());
+        request.requestLine = requestLine;
         request.connection = socket->property("connection").toInt();
         const FakeGatewayAnswer answer = m_state->take(request);
         switch (answer.mode) {
@@ -250,24 +295,84 @@ private:
             socket->abort();
             socket->deleteLater();
             return;
+        case FakeGatewayAnswer::Mode::Raw:
+            socket->write(answer.body);
+            socket->disconnectFromHost();
+            return;
         case FakeGatewayAnswer::Mode::Answer:
+        case FakeGatewayAnswer::Mode::Stream:
             break;
         }
         if (answer.delayMs > 0)
-            QTimer::singleShot(answer.delayMs, socket, [socket, answer] { respond(socket, answer); });
+            QTimer::singleShot(answer.delayMs, socket, [this, socket, answer] { respond(socket, answer); });
         else
             respond(socket, answer);
     }
 
-    static void respond(QTcpSocket* socket, const FakeGatewayAnswer& answer)
+    void respond(QTcpSocket* socket, const FakeGatewayAnswer& answer)
     {
+        const bool stream = answer.mode == FakeGatewayAnswer::Mode::Stream;
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
         reply += "Content-Type: " + answer.contentType + "\r\n";
-        reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-        reply += "Connection: close\r\n\r\n";
-        reply += answer.body;
-        socket->write(reply);
-        socket->disconnectFromHost();
+        for (const QByteArray& header : answer.headers)
+            reply += header + "\r\n";
+        if (!stream)
+            reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        else if (answer.announceLength && answer.streamBytes >= 0)
+            reply += "Content-Length: " + QByteArray::number(answer.streamBytes) + "\r\n";
+        reply += answer.keepAlive ? QByteArray() : QByteArray("Connection: close\r\n");
+        reply += "\r\n";
+        if (stream) {
+            socket->write(reply);
+            startStream(socket, answer);
+            return;
+        }
+        socket->write(reply + answer.body);
+        if (!answer.keepAlive) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->setProperty("busy", false);
+        read(socket);
+    }
+
+    // Writes the body piece by piece as the connection takes it, so that no answer of any size is held
+    // in memory; ends with the connection.
+    void startStream(QTcpSocket* socket, const FakeGatewayAnswer& answer)
+    {
+        QByteArray piece = answer.body.isEmpty() ? QByteArray("0") : answer.body;
+        if (answer.intervalMs == 0) {
+            while (piece.size() < 64 * 1024)
+                piece += piece;
+        }
+        auto left = std::make_shared<qint64>(answer.streamBytes);
+        const auto writePiece = [this, socket, piece, left] {
+            const qint64 size = *left < 0 ? piece.size() : std::min<qint64>(*left, piece.size());
+            socket->write(piece.constData(), size);
+            if (*left > 0)
+                *left -= size;
+            {
+                QMutexLocker lock(&m_state->mutex);
+                m_state->streamed += size;
+            }
+            if (*left == 0)
+                socket->disconnectFromHost();
+        };
+        if (answer.intervalMs > 0) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [writePiece, left] {
+                if (*left != 0)
+                    writePiece();
+            });
+            timer->start(answer.intervalMs);
+            return;
+        }
+        const auto pump = [socket, writePiece, left] {
+            while (socket->bytesToWrite() < 256 * 1024 && *left != 0)
+                writePiece();
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
     }
 
     std::shared_ptr<State> m_state;
@@ -341,6 +446,12 @@ void FakeGateway::clearRequests()
 {
     QMutexLocker lock(&m_state->mutex);
     m_state->requests.clear();
+}
+
+qint64 FakeGateway::streamedBytes() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->streamed;
 }
 
 bool FakeGateway::waitForRequests(int n, int timeoutMs) const

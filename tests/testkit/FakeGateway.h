@@ -17,6 +17,8 @@
 // One request as the fake gateway received it.
 struct FakeGatewayRequest
 {
+    // "GET /appkey.php?... HTTP/1.1", byte for byte as it came over the wire.
+    QByteArray requestLine;
     // "/appkey.php"
     QByteArray path;
     // The query as it came over the wire.
@@ -44,20 +46,40 @@ struct FakeGatewayAnswer
         // Keep the connection open and never answer.
         Hang,
         // Drop the connection without a word.
-        Close
+        Close,
+        // Send the body's bytes as they are, no HTTP around them, then close.
+        Raw,
+        // Answer with status and headers, then a body of streamBytes bytes made of the body repeated,
+        // written as the connection takes it (or one body every intervalMs), then close.
+        Stream
     };
 
     QByteArray body;
     int status = 200;
     QByteArray contentType = "text/plain; charset=utf-8";
+    // Further header lines, such as "Location: /x".
+    QByteArrayList headers;
     int delayMs = 0;
     Mode mode = Mode::Answer;
+    // Answer without closing, and read the next request on the same connection.
+    bool keepAlive = false;
+    // For Stream: the body's length in all (-1 for no end), whether the answer announces it, and the
+    // pause between two pieces.
+    qint64 streamBytes = 0;
+    bool announceLength = true;
+    int intervalMs = 0;
 
     [[nodiscard]] static FakeGatewayAnswer text(const QByteArray& body, int status = 200);
     [[nodiscard]] static FakeGatewayAnswer html(const QByteArray& body, int status);
     [[nodiscard]] static FakeGatewayAnswer delayed(const QByteArray& body, int delayMs);
     [[nodiscard]] static FakeGatewayAnswer hang();
     [[nodiscard]] static FakeGatewayAnswer close();
+    [[nodiscard]] static FakeGatewayAnswer raw(const QByteArray& bytes);
+    // bytes of the piece repeated, as fast as the client reads them.
+    [[nodiscard]] static FakeGatewayAnswer large(const QByteArray& piece, qint64 bytes, bool announceLength);
+    // One piece every intervalMs for ever, without a length.
+    [[nodiscard]] static FakeGatewayAnswer trickle(const QByteArray& piece, int intervalMs);
+    [[nodiscard]] static FakeGatewayAnswer redirect(int status, const QByteArray& location);
 };
 
 // The gateway service on loopback for tests and for trying the program by hand: a real HTTP server in a
@@ -92,6 +114,8 @@ public:
     [[nodiscard]] QList<FakeGatewayRequest> requests() const;
     [[nodiscard]] int requestCount() const;
     void clearRequests();
+    // Body bytes written by Stream answers so far.
+    [[nodiscard]] qint64 streamedBytes() const;
     // Runs the caller's event loop until n requests have come in all, or the time is up.
     [[nodiscard]] bool waitForRequests(int n, int timeoutMs = 5000) const;
 
