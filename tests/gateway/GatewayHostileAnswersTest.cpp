@@ -1,9 +1,9 @@
 #include "app/WindowDirectory.h"
+#include "controls/TextArea.h"
 #include "core/App.h"
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/GatewayType.h"
-#include "controls/TextArea.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/FakeGateway.h"
