@@ -154,9 +154,4 @@ QImage picture(const QString& status)
     return code != nullptr ? Pictures::get(QLatin1String(code->pictureName), code->draw) : QImage();
 }
 
-bool isOpen(const QString& status)
-{
-    return status.isEmpty() || status == QLatin1String("100") || status == QLatin1String("102");
-}
-
 } // namespace DeliveryStatus

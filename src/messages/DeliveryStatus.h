@@ -11,7 +11,5 @@ namespace DeliveryStatus {
 [[nodiscard]] QString text(const QString& status);
 // The row picture of the code, 16 pixels square; a null image for any other value.
 [[nodiscard]] QImage picture(const QString& status);
-// Whether the gateway is still to be asked: no status yet, 100 (handed over) or 102 (not yet delivered).
-[[nodiscard]] bool isOpen(const QString& status);
 
 } // namespace DeliveryStatus

@@ -122,26 +122,24 @@ TEST(DeliveryStatus, EachCodeHasItsTextAndPictureAndOnlyTheExactCodeCounts)
     {
         QString status;
         QString text;
-        bool open;
     };
     const Case cases[] = {
-        {QStringLiteral("100"), QStringLiteral("SMS wurde ans Gateway u\u0308bertragen"), true},
-        {QStringLiteral("101"), QStringLiteral("SMS wurde empfangen"), false},
-        {QStringLiteral("102"), QStringLiteral("SMS wurde noch nicht zugestellt"), true},
-        {QStringLiteral("103"), QStringLiteral("SMS konnte nicht zugestellt werden, z.B. falsche Nummer"), false},
-        {QStringLiteral("104"), QStringLiteral("SMS konnte nach 49 Stunden nicht zugestellt werden"), false},
-        {QStringLiteral("105"), QStringLiteral("SMS hat keinen Versandbericht"), false},
-        {QString(), QString(), true},
-        {QStringLiteral("105\n"), QString(), false},
-        {QStringLiteral(" 101"), QString(), false},
-        {QStringLiteral("106"), QString(), false},
-        {QStringLiteral("abc"), QString(), false},
+        {QStringLiteral("100"), QStringLiteral("SMS wurde ans Gateway u\u0308bertragen")},
+        {QStringLiteral("101"), QStringLiteral("SMS wurde empfangen")},
+        {QStringLiteral("102"), QStringLiteral("SMS wurde noch nicht zugestellt")},
+        {QStringLiteral("103"), QStringLiteral("SMS konnte nicht zugestellt werden, z.B. falsche Nummer")},
+        {QStringLiteral("104"), QStringLiteral("SMS konnte nach 49 Stunden nicht zugestellt werden")},
+        {QStringLiteral("105"), QStringLiteral("SMS hat keinen Versandbericht")},
+        {QString(), QString()},
+        {QStringLiteral("105\n"), QString()},
+        {QStringLiteral(" 101"), QString()},
+        {QStringLiteral("106"), QString()},
+        {QStringLiteral("abc"), QString()},
     };
     QList<QImage> pictures;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status.toStdString());
         EXPECT_EQ(DeliveryStatus::text(c.status), c.text);
-        EXPECT_EQ(DeliveryStatus::isOpen(c.status), c.open);
         const QImage picture = DeliveryStatus::picture(c.status);
         EXPECT_EQ(picture.isNull(), c.text.isEmpty());
         if (!picture.isNull()) {
