@@ -3,6 +3,7 @@
 #include "platform/CurlMulti.h"
 #include "platform/CurlTransfer.h"
 
+#include <QPointer>
 #include <QTimer>
 
 HttpReply::HttpReply(const HttpRequest& request, QObject* parent)
@@ -43,9 +44,13 @@ void HttpReply::ended(int curlCode)
 {
     if (m_ended)
         return;
-    // The last counts go out before the end, never after it.
-    if (m_progressPosted)
+    // The last counts go out before the end, never after it; their slot may abort or delete the reply.
+    if (m_progressPosted) {
+        const QPointer<HttpReply> alive(this);
         reportProgress();
+        if (alive.isNull() || m_ended)
+            return;
+    }
     m_ended = true;
     HttpResult result = m_transfer->takeResult(static_cast<CURLcode>(curlCode));
     if (result.failure)

@@ -71,6 +71,7 @@ TEST_F(FakeGatewayScript, RecordsTheQueryDecodedInOrder)
         {"b", "\xC3\xBC x"}, {"a", ""}, {"c", ""}, {"a", "2"}, {"d", "+\x80"}};
     EXPECT_EQ(request.query, expected);
     EXPECT_EQ(request.rawQuery, QByteArray("b=%C3%BC+x&a=&c&a=2&d=%2B%80"));
+    EXPECT_EQ(request.requestLine, QByteArray("GET /appkey.php?b=%C3%BC+x&a=&c&a=2&d=%2B%80 HTTP/1.1"));
     EXPECT_EQ(request.value("a"), QByteArray(""));
     EXPECT_TRUE(request.has("c"));
     EXPECT_FALSE(request.has("e"));

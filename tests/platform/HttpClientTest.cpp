@@ -182,6 +182,35 @@ TEST_F(HttpReplyEnds, ProgressCountsTheBodyAndComesBeforeTheEnd)
     EXPECT_EQ(watched.progress->constLast().at(1).toLongLong(), size);
 }
 
+TEST_F(HttpReplyEnds, ACancelAtAProgressReportEndsWithoutASignal)
+{
+    m_gateway.setPathAnswer("/big", FakeGatewayAnswer::large("0123456789", 50'000'000, true));
+    HttpRequest big = request("/big");
+    big.maxBodyBytes = HttpRequest::unlimited;
+    for (const bool deleteIt : {false, true}) {
+        SCOPED_TRACE(deleteIt ? "deleted" : "aborted");
+        const Watched watched = start(big);
+        int reports = 0;
+        QObject::connect(watched.reply, &HttpReply::progress, &m_owner,
+                         [&reports, deleteIt, reply = watched.reply](qint64 received, qint64) {
+                             if (received == 0 || ++reports > 1)
+                                 return;
+                             if (deleteIt)
+                                 delete reply;
+                             else
+                                 reply->abort();
+                         });
+        ASSERT_TRUE(QTest::qWaitFor([&reports] { return reports == 1; }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(reports, 1);
+        if (!deleteIt) {
+            EXPECT_TRUE(watched.answers->isEmpty());
+            EXPECT_TRUE(watched.failures->isEmpty());
+            EXPECT_FALSE(watched.reply->isRunning());
+        }
+    }
+}
+
 TEST_F(HttpReplyEnds, AnOutputDeviceTakesTheBody)
 {
     m_gateway.setPathAnswer("/file.bin", FakeGatewayAnswer::large("abc", 200000, false));
