@@ -19,7 +19,7 @@ QString oneLine(QString text)
 
 SentListModel::SentListModel(QObject* parent) : QAbstractTableModel(parent)
 {
-    for (int code = 0; code < 6; ++code)
+    for (size_t code = 0; code < m_pictures.size(); ++code)
         m_pictures[code] = QIcon(QPixmap::fromImage(DeliveryStatus::picture(QString::number(100 + code))));
 }
 
@@ -62,7 +62,7 @@ const SentMessage* SentListModel::message(int row) const
 int SentListModel::rowOf(qint64 id) const
 {
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].id == id)
+        if (m_rows[row].id() == id)
             return static_cast<int>(row);
     }
     return -1;
@@ -70,13 +70,13 @@ int SentListModel::rowOf(qint64 id) const
 
 int SentListModel::applyStatus(const QString& messageId, const QString& status, const QString& statusTime)
 {
+    const QByteArray id = messageId.toUtf8();
     int changed = 0;
     for (size_t row = 0; row < m_rows.size(); ++row) {
         SentMessage& message = m_rows[row];
-        if (message.status_id != messageId)
+        if (!message.hasMessageId(id))
             continue;
-        message.status = status;
-        message.status_time = statusTime;
+        message.setStatus(status, statusTime);
         const int r = static_cast<int>(row);
         emit dataChanged(index(r, StatusPicture), index(r, Id));
         ++changed;
@@ -100,22 +100,22 @@ QVariant SentListModel::data(const QModelIndex& index, int role) const
     if (row == nullptr)
         return {};
     if (role == Qt::DecorationRole && index.column() == StatusPicture) {
-        const QIcon icon = picture(row->status);
+        const QIcon icon = picture(*row);
         return icon.isNull() ? QVariant() : QVariant(icon);
     }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
     case DateTime:
-        return QString(row->date + QLatin1Char(' ') + row->time);
+        return QString(row->date() + QLatin1Char(' ') + row->time());
     case Gateway:
-        return row->gateway;
+        return row->gateway();
     case Receiver:
-        return oneLine(row->receiver);
+        return oneLine(row->receiver());
     case Text:
-        return oneLine(row->text);
+        return oneLine(row->text());
     case Id:
-        return QString::number(row->id);
+        return QString::number(row->id());
     default:
         return {};
     }
@@ -135,11 +135,12 @@ Qt::ItemFlags SentListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-QIcon SentListModel::picture(const QString& status) const
+QIcon SentListModel::picture(const SentMessage& message) const
 {
-    for (int code = 0; code < 6; ++code) {
-        if (status == QString::number(100 + code))
-            return m_pictures[static_cast<size_t>(code)];
+    static const char* const codes[] = {"100", "101", "102", "103", "104", "105"};
+    for (size_t code = 0; code < m_pictures.size(); ++code) {
+        if (message.hasStatus(codes[code]))
+            return m_pictures[code];
     }
     return {};
 }

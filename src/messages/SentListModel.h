@@ -52,7 +52,7 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    [[nodiscard]] QIcon picture(const QString& status) const;
+    [[nodiscard]] QIcon picture(const SentMessage& message) const;
 
     std::vector<SentMessage> m_rows;
     QStringList m_headings;

@@ -1,30 +1,43 @@
 #include "messages/SentMessages.h"
 
 #include "core/Database.h"
-#include "core/Statement.h"
 
 #include <QSet>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <memory>
 
 namespace SentMessages {
 
 std::optional<std::vector<SentMessage>> newestFirst(Database& db)
 {
-    // Stepped here rather than read into a record set first: the log may hold tens of thousands of rows.
-    Statement statement(db.handle(), QStringLiteral("SELECT id, date, time, gateway, receiver, text, status, "
-                                                    "status_id, status_time FROM sent ORDER BY id DESC"));
-    if (!statement.isValid())
+    // Stepped through SQLite itself: each row's texts go from SQLite's UTF-8 into the row's one block
+    // without a string per column on the way.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.handle(),
+                           "SELECT id, date, time, gateway, receiver, text, status, status_id, status_time FROM sent "
+                           "ORDER BY id DESC",
+                           -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
         return std::nullopt;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     std::vector<SentMessage> rows;
+    SentMessage::Texts texts;
     for (;;) {
-        switch (statement.step()) {
-        case Statement::Step::Row:
-            rows.push_back({statement.value(0).toLongLong(), statement.text(1), statement.text(2), statement.text(3),
-                            statement.text(4), statement.text(5), statement.text(6), statement.text(7),
-                            statement.text(8)});
+        switch (sqlite3_step(raw)) {
+        case SQLITE_ROW:
+            for (int field = 0; field < SentMessage::FieldCount; ++field) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, field + 1));
+                texts[static_cast<size_t>(field)] =
+                    QByteArrayView(text, text != nullptr ? sqlite3_column_bytes(raw, field + 1) : 0);
+            }
+            rows.emplace_back(sqlite3_column_int64(raw, 0), texts);
             break;
-        case Statement::Step::Done:
+        case SQLITE_DONE:
             return rows;
-        case Statement::Step::Error:
+        default:
             return std::nullopt;
         }
     }

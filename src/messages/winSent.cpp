@@ -142,7 +142,7 @@ void winSent::listboxSent_DoubleClick()
     const SentMessage* message = m_rows->message(listboxSent->ListIndex());
     if (message == nullptr)
         return;
-    m_app.platform().dialogs.message(message->text);
+    m_app.platform().dialogs.message(message->text());
 }
 
 void winSent::listboxSent_Change()
@@ -150,9 +150,9 @@ void winSent::listboxSent_Change()
     const SentMessage* message = m_rows->message(listboxSent->ListIndex());
     if (message == nullptr)
         return;
-    txtAreaSMS->setPlainText(LineEnds::toDisplay(message->text));
-    lblTime->setText(message->status_time);
-    lblStatus->setText(DeliveryStatus::text(message->status));
+    txtAreaSMS->setPlainText(LineEnds::toDisplay(message->text()));
+    lblTime->setText(message->status_time());
+    lblStatus->setText(DeliveryStatus::text(message->status()));
 }
 
 void winSent::btnOK_Action()
@@ -166,7 +166,7 @@ void winSent::btnRefreshStatus_Action()
     ProgressWheel1->show();
     // Messages sent since the window opened join the list; the selected one stays selected.
     const SentMessage* selected = m_rows->message(listboxSent->ListIndex());
-    const qint64 selectedId = selected != nullptr ? selected->id : -1;
+    const qint64 selectedId = selected != nullptr ? selected->id() : -1;
     UpdateListboxSent();
     if (selectedId >= 0)
         listboxSent->setListIndex(m_rows->rowOf(selectedId));
@@ -177,7 +177,7 @@ void winSent::HTTPRequestStatus_StatusStored(const QString& messageId, const QSt
 {
     m_rows->applyStatus(messageId, status, statusTime);
     const SentMessage* selected = m_rows->message(listboxSent->ListIndex());
-    if (selected != nullptr && selected->status_id == messageId)
+    if (selected != nullptr && selected->status_id() == messageId)
         listboxSent_Change();
 }
 

@@ -106,20 +106,52 @@ TEST_F(SentMessagesTable, AllRowsNewestFirstWithNullAsEmpty)
     const std::optional<std::vector<SentMessage>> rows = SentMessages::newestFirst(m_temp.db());
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 3u);
-    EXPECT_EQ(rows->at(0).id, 9);
-    EXPECT_EQ(rows->at(1).id, 5);
-    EXPECT_EQ(rows->at(2).id, 2);
+    EXPECT_EQ(rows->at(0).id(), 9);
+    EXPECT_EQ(rows->at(1).id(), 5);
+    EXPECT_EQ(rows->at(2).id(), 2);
     const SentMessage& first = rows->at(0);
-    EXPECT_EQ(first.date, QStringLiteral("01.02.24"));
-    EXPECT_EQ(first.time, QStringLiteral("10:00"));
-    EXPECT_EQ(first.gateway, QStringLiteral("1"));
-    EXPECT_EQ(first.receiver, QStringLiteral("0049111"));
-    EXPECT_EQ(first.text, QStringLiteral("Hallo"));
-    EXPECT_EQ(first.status, QStringLiteral("101"));
-    EXPECT_EQ(first.status_id, QStringLiteral("m9"));
-    EXPECT_EQ(rows->at(2).status, QString());
-    EXPECT_EQ(rows->at(2).status_id, QString());
-    EXPECT_EQ(rows->at(2).status_time, QString());
+    EXPECT_EQ(first.date(), QStringLiteral("01.02.24"));
+    EXPECT_EQ(first.time(), QStringLiteral("10:00"));
+    EXPECT_EQ(first.gateway(), QStringLiteral("1"));
+    EXPECT_EQ(first.receiver(), QStringLiteral("0049111"));
+    EXPECT_EQ(first.text(), QStringLiteral("Hallo"));
+    EXPECT_EQ(first.status(), QStringLiteral("101"));
+    EXPECT_EQ(first.status_id(), QStringLiteral("m9"));
+    EXPECT_EQ(rows->at(2).status(), QString());
+    EXPECT_EQ(rows->at(2).status_id(), QString());
+    EXPECT_EQ(rows->at(2).status_time(), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SentMessage, KeepsEveryTextAndChangesOnlyTheStatusAndItsTime)
+{
+    const QByteArray texts[] = {"02.03.24", "08:15", "10", "Jürgen #0049111#", "Grüße\r😀", "", "m 1", ""};
+    SentMessage::Texts views;
+    for (size_t field = 0; field < views.size(); ++field)
+        views[field] = texts[field];
+    SentMessage message(42, views);
+    EXPECT_EQ(message.id(), 42);
+    EXPECT_EQ(message.date(), QStringLiteral("02.03.24"));
+    EXPECT_EQ(message.time(), QStringLiteral("08:15"));
+    EXPECT_EQ(message.gateway(), QStringLiteral("10"));
+    EXPECT_EQ(message.receiver(), QStringLiteral("Jürgen #0049111#"));
+    EXPECT_EQ(message.text(), QStringLiteral("Grüße\r😀"));
+    EXPECT_EQ(message.status(), QString());
+    EXPECT_EQ(message.status_id(), QStringLiteral("m 1"));
+    EXPECT_EQ(message.status_time(), QString());
+    EXPECT_TRUE(message.hasMessageId("m 1"));
+    EXPECT_FALSE(message.hasMessageId("m"));
+
+    message.setStatus(QStringLiteral("101"), QStringLiteral("01.07.24 14:00"));
+    EXPECT_EQ(message.status(), QStringLiteral("101"));
+    EXPECT_EQ(message.status_time(), QStringLiteral("01.07.24 14:00"));
+    EXPECT_TRUE(message.hasStatus("101"));
+    EXPECT_EQ(message.text(), QStringLiteral("Grüße\r😀"));
+    EXPECT_EQ(message.status_id(), QStringLiteral("m 1"));
+    EXPECT_EQ(message.id(), 42);
 }
 
 } // namespace
