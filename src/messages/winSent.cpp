@@ -1,21 +1,188 @@
 #include "messages/winSent.h"
 
+#include "controls/DesignLayout.h"
+#include "controls/ListBox.h"
+#include "controls/ProgressWheel.h"
 #include "core/App.h"
 #include "core/Translations.h"
+#include "messages/DeliveryStatus.h"
+#include "messages/SentListModel.h"
+#include "messages/SentMessages.h"
+#include "messages/StatusRefresh.h"
+#include "platform/Dialogs.h"
+#include "platform/LineEnds.h"
 
-winSent::winSent(App& app) : QWidget(nullptr, Qt::Window), m_app(app)
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using Lock = DesignLayout::Lock;
+using Locks = DesignLayout::Locks;
+
+const QSize designSize(669, 374);
+const QSize smallestSize(480, 340);
+
+QLabel* plainLabel(DesignLayout& layout, QWidget* parent, const char* name, QRect place, Locks locks)
+{
+    auto* label = layout.add<QLabel>(parent, name, place, locks);
+    // Texts from the database are shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+winSent::winSent(App& app) : QDialog(nullptr), m_app(app)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setObjectName(QStringLiteral("winSent"));
     setWindowTitle(Translations::winSentTitle());
-    resize(480, 340);
+    setSizeGripEnabled(false);
+    resize(designSize);
+    setMinimumSize(smallestSize);
+    m_refresh = new StatusRefresh(m_app.DBprefs(), m_app.serviceBaseUrl(), this);
+    buildControls();
+    UpdateListboxSent();
 }
 
 winSent::~winSent() = default;
+
+void winSent::buildControls()
+{
+    m_layout = new DesignLayout(*this, designSize);
+    const Locks everyEdge = Locks(Lock::Left) | Lock::Top | Lock::Right | Lock::Bottom;
+    // The detail box and the message area stay below the list, which takes what the window grows.
+    const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
+    const Locks bottomRight = Locks(Lock::Right) | Lock::Bottom;
+
+    m_rows = new SentListModel(this);
+    m_rows->setHeadings(SentListModel::headingsFrom(Translations::winSentListbox()));
+    listboxSent = m_layout->add<ListBox>(this, "listboxSent", {20, 20, 629, 175}, everyEdge);
+    listboxSent->setModel(m_rows);
+    QHeaderView* heading = listboxSent->header();
+    heading->setSectionsClickable(false);
+    heading->setSortIndicatorShown(false);
+    heading->setStretchLastSection(false);
+    heading->setSectionResizeMode(QHeaderView::Interactive);
+    const int widths[] = {60, 120, 60, 120};
+    for (int column = 0; column < 4; ++column)
+        heading->resizeSection(column, widths[column]);
+    heading->setSectionResizeMode(SentListModel::Text, QHeaderView::Stretch);
+    listboxSent->setColumnHidden(SentListModel::Id, true);
+
+    Rectangle1 = m_layout->add<QFrame>(this, "Rectangle1", {20, 207, 300, 120}, bottomLeft);
+    Rectangle1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Rectangle1->setLineWidth(1);
+    QPalette box = Rectangle1->palette();
+    box.setColor(QPalette::Window, Qt::white);
+    box.setColor(QPalette::WindowText, Qt::black);
+    Rectangle1->setPalette(box);
+    Rectangle1->setAutoFillBackground(true);
+
+    Label2 = plainLabel(*m_layout, Rectangle1, "Label2", {30, 215, 100, 20}, bottomLeft);
+    Label2->setText(QStringLiteral("letzter Status:"));
+    lblTime = plainLabel(*m_layout, Rectangle1, "lblTime", {130, 215, 158, 20}, bottomLeft);
+    lblStatus = plainLabel(*m_layout, Rectangle1, "lblStatus", {30, 240, 270, 59}, bottomLeft);
+    lblStatus->setWordWrap(true);
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    txtAreaSMS = m_layout->add<QPlainTextEdit>(this, "txtAreaSMS", {349, 207, 300, 120},
+                                               Locks(Lock::Left) | Lock::Right | Lock::Bottom);
+    txtAreaSMS->setReadOnly(true);
+    txtAreaSMS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    btnRefreshStatus = m_layout->add<QPushButton>(this, "btnRefreshStatus", {20, 342, 116, 20}, bottomLeft);
+    btnRefreshStatus->setText(QStringLiteral("Aktualisieren"));
+    btnRefreshStatus->setAutoDefault(false);
+    ProgressWheel1 = m_layout->add<ProgressWheel>(this, "ProgressWheel1", {144, 344, 16, 16}, bottomLeft);
+    ProgressWheel1->setEnabled(false);
+    ProgressWheel1->hide();
+
+    // Default and cancel button at once: Return and Escape both close the window.
+    btnOK = m_layout->add<QPushButton>(this, "btnOK", {569, 342, 80, 20}, bottomRight);
+    btnOK->setText(Translations::btnOK());
+    btnOK->setAutoDefault(false);
+    btnOK->setDefault(true);
+
+    setTabOrder(listboxSent, txtAreaSMS);
+    setTabOrder(txtAreaSMS, btnRefreshStatus);
+    setTabOrder(btnRefreshStatus, btnOK);
+    m_layout->apply();
+    listboxSent->setFocus();
+
+    connect(listboxSent, &ListBox::doubleClick, this, &winSent::listboxSent_DoubleClick);
+    connect(listboxSent->selectionModel(), &QItemSelectionModel::selectionChanged, this, &winSent::listboxSent_Change);
+    connect(btnOK, &QPushButton::clicked, this, &winSent::btnOK_Action);
+    connect(btnRefreshStatus, &QPushButton::clicked, this, &winSent::btnRefreshStatus_Action);
+    connect(m_refresh, &StatusRefresh::statusStored, this, &winSent::HTTPRequestStatus_StatusStored);
+    connect(m_refresh, &StatusRefresh::finished, this, &winSent::HTTPRequestStatus_Finished);
+}
 
 void winSent::Show()
 {
     show();
     raise();
     activateWindow();
+}
+
+void winSent::UpdateListboxSent()
+{
+    m_rows->setRows(SentMessages::newestFirst(m_app.DBprefs()).value_or(std::vector<SentMessage>()));
+}
+
+void winSent::listboxSent_DoubleClick()
+{
+    const SentMessage* message = m_rows->message(listboxSent->ListIndex());
+    if (message == nullptr)
+        return;
+    m_app.platform().dialogs.message(message->text());
+}
+
+void winSent::listboxSent_Change()
+{
+    const SentMessage* message = m_rows->message(listboxSent->ListIndex());
+    if (message == nullptr)
+        return;
+    txtAreaSMS->setPlainText(LineEnds::toDisplay(message->text()));
+    lblTime->setText(message->status_time());
+    lblStatus->setText(DeliveryStatus::text(message->status()));
+}
+
+void winSent::btnOK_Action()
+{
+    close();
+}
+
+void winSent::btnRefreshStatus_Action()
+{
+    ProgressWheel1->setEnabled(true);
+    ProgressWheel1->show();
+    // Messages sent since the window opened join the list; the selected one stays selected.
+    const SentMessage* selected = m_rows->message(listboxSent->ListIndex());
+    const qint64 selectedId = selected != nullptr ? selected->id() : -1;
+    UpdateListboxSent();
+    if (selectedId >= 0)
+        listboxSent->setListIndex(m_rows->rowOf(selectedId));
+    m_refresh->start();
+}
+
+void winSent::HTTPRequestStatus_StatusStored(const QString& messageId, const QString& status, const QString& statusTime)
+{
+    m_rows->applyStatus(messageId, status, statusTime);
+    const SentMessage* selected = m_rows->message(listboxSent->ListIndex());
+    if (selected != nullptr && selected->status_id() == messageId)
+        listboxSent_Change();
+}
+
+void winSent::HTTPRequestStatus_Finished()
+{
+    ProgressWheel1->setEnabled(false);
+    ProgressWheel1->hide();
 }

@@ -178,6 +178,7 @@ struct FakeGateway::State
     std::map<GatewayRequestKind, FakeGatewayAnswer> kindAnswers;
     std::map<GatewayRequestKind, std::deque<FakeGatewayAnswer>> queued;
     QHash<QString, FakeGatewayAnswer> priceAnswers;
+    QHash<QByteArray, FakeGatewayAnswer> statusAnswers;
     QHash<QByteArray, FakeGatewayAnswer> pathAnswers;
     std::function<void(const FakeGatewayRequest&)> observer;
     int sends = 0;
@@ -208,6 +209,11 @@ struct FakeGateway::State
             const auto price = priceAnswers.constFind(QString::fromUtf8(request.value("type")));
             if (price != priceAnswers.cend())
                 return *price;
+        }
+        if (kind == GatewayRequestKind::QueryStatus) {
+            const auto status = statusAnswers.constFind(request.value("id"));
+            if (status != statusAnswers.cend())
+                return *status;
         }
         if (const auto set = kindAnswers.find(kind); set != kindAnswers.end())
             return set->second;
@@ -416,6 +422,12 @@ void FakeGateway::setPriceAnswer(const QString& route, const FakeGatewayAnswer& 
 {
     QMutexLocker lock(&m_state->mutex);
     m_state->priceAnswers.insert(route, answer);
+}
+
+void FakeGateway::setStatusAnswer(const QByteArray& messageId, const FakeGatewayAnswer& answer)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->statusAnswers.insert(messageId, answer);
 }
 
 void FakeGateway::queueAnswer(GatewayRequestKind kind, const FakeGatewayAnswer& answer)

@@ -105,6 +105,9 @@ public:
     void setAnswer(GatewayRequestKind kind, const FakeGatewayAnswer& answer);
     // The answer to every later price request of one route, taking precedence over the answer for all.
     void setPriceAnswer(const QString& route, const FakeGatewayAnswer& answer);
+    // The answer to every later status query for one message id (decoded), taking precedence over the
+    // answer for all.
+    void setStatusAnswer(const QByteArray& messageId, const FakeGatewayAnswer& answer);
     // The answer to the next request of that kind only; queued answers go first, in order.
     void queueAnswer(GatewayRequestKind kind, const FakeGatewayAnswer& answer);
     // The answer to every request of another path, e.g. "/download/file.txt".

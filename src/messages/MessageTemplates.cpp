@@ -1,0 +1,35 @@
+#include "messages/MessageTemplates.h"
+
+#include "core/Database.h"
+
+namespace MessageTemplates {
+
+std::optional<QStringList> load(Database& db)
+{
+    const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT draft FROM drafts ORDER BY id"));
+    if (!rows)
+        return std::nullopt;
+    QStringList texts;
+    texts.reserve(rows->RecordCount());
+    for (int row = 0; row < rows->RecordCount(); ++row)
+        texts.append(rows->Field(row, 0));
+    return texts;
+}
+
+bool save(Database& db, const QStringList& texts)
+{
+    if (!db.begin())
+        return false;
+    bool ok = db.execute(QStringLiteral("DELETE FROM drafts"));
+    for (const QString& text : texts) {
+        if (!ok)
+            break;
+        ok = db.execute(QStringLiteral("INSERT INTO drafts (draft) VALUES (?)"), {text});
+    }
+    if (ok && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+} // namespace MessageTemplates

@@ -1,0 +1,146 @@
+#include "messages/SentListModel.h"
+
+#include "messages/DeliveryStatus.h"
+
+#include <QPixmap>
+
+namespace {
+
+// Receiver and message in one line each: line ends show as blanks.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+SentListModel::SentListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    for (size_t code = 0; code < m_pictures.size(); ++code)
+        m_pictures[code] = QIcon(QPixmap::fromImage(DeliveryStatus::picture(QString::number(100 + code))));
+}
+
+SentListModel::~SentListModel() = default;
+
+QStringList SentListModel::headingsFrom(const QString& localizedList)
+{
+    const QStringList names = localizedList.split(QLatin1Char('\t'));
+    const auto name = [&names](int i) { return names.value(i); };
+    QStringList headings(ColumnCount);
+    headings[StatusPicture] = QString();
+    headings[DateTime] = name(2) + QStringLiteral(" / ") + name(1);
+    headings[Gateway] = name(3);
+    headings[Receiver] = name(4);
+    headings[Text] = name(5);
+    headings[Id] = name(0);
+    return headings;
+}
+
+void SentListModel::setHeadings(const QStringList& headings)
+{
+    m_headings = headings;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void SentListModel::setRows(std::vector<SentMessage> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+const SentMessage* SentListModel::message(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    return &m_rows[static_cast<size_t>(row)];
+}
+
+int SentListModel::rowOf(qint64 id) const
+{
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].id() == id)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+int SentListModel::applyStatus(const QString& messageId, const QString& status, const QString& statusTime)
+{
+    const QByteArray id = messageId.toUtf8();
+    int changed = 0;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        SentMessage& message = m_rows[row];
+        if (!message.hasMessageId(id))
+            continue;
+        message.setStatus(status, statusTime);
+        const int r = static_cast<int>(row);
+        emit dataChanged(index(r, StatusPicture), index(r, Id));
+        ++changed;
+    }
+    return changed;
+}
+
+int SentListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int SentListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SentListModel::data(const QModelIndex& index, int role) const
+{
+    const SentMessage* row = message(index.row());
+    if (row == nullptr)
+        return {};
+    if (role == Qt::DecorationRole && index.column() == StatusPicture) {
+        const QIcon icon = picture(*row);
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case DateTime:
+        return QString(row->date() + QLatin1Char(' ') + row->time());
+    case Gateway:
+        return row->gateway();
+    case Receiver:
+        return oneLine(row->receiver());
+    case Text:
+        return oneLine(row->text());
+    case Id:
+        return QString::number(row->id());
+    default:
+        return {};
+    }
+}
+
+QVariant SentListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return m_headings.value(section);
+}
+
+Qt::ItemFlags SentListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QIcon SentListModel::picture(const SentMessage& message) const
+{
+    static const char* const codes[] = {"100", "101", "102", "103", "104", "105"};
+    for (size_t code = 0; code < m_pictures.size(); ++code) {
+        if (message.hasStatus(codes[code]))
+            return m_pictures[code];
+    }
+    return {};
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "messages/SentMessage.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// The rows of the sent log, newest first, in six columns: the delivery status picture, date and time,
+// route, receiver, message, and the row's id (a column the list keeps hidden). Filled with one reset;
+// a stored status changes its rows in place.
+class SentListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        StatusPicture,
+        DateTime,
+        Gateway,
+        Receiver,
+        Text,
+        Id,
+        ColumnCount
+    };
+
+    explicit SentListModel(QObject* parent = nullptr);
+    ~SentListModel() override;
+
+    // The headings over the columns, from the localized list "ID", "Uhrzeit", "Datum", "Gateway",
+    // "Empfänger", "Nachricht" (tab-separated): each goes over the column it names, the date and the time
+    // share the column that shows both, and the picture column has none.
+    [[nodiscard]] static QStringList headingsFrom(const QString& localizedList);
+    void setHeadings(const QStringList& headings);
+
+    void setRows(std::vector<SentMessage> rows);
+    [[nodiscard]] const SentMessage* message(int row) const;
+    // The row showing the id, -1 when none does.
+    [[nodiscard]] int rowOf(qint64 id) const;
+    // Sets status and status time of every row with the message id; returns how many rows changed.
+    int applyStatus(const QString& messageId, const QString& status, const QString& statusTime);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role = Qt::DisplayRole) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    [[nodiscard]] QIcon picture(const SentMessage& message) const;
+
+    std::vector<SentMessage> m_rows;
+    QStringList m_headings;
+    // The six status pictures, made once per list rather than once per painted cell.
+    std::array<QIcon, 6> m_pictures;
+};

@@ -1,0 +1,90 @@
+#include "messages/SentMessages.h"
+
+#include "core/Database.h"
+
+#include <QSet>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <memory>
+
+namespace SentMessages {
+
+std::optional<std::vector<SentMessage>> newestFirst(Database& db)
+{
+    // Stepped through SQLite itself: each row's texts go from SQLite's UTF-8 into the row's one block
+    // without a string per column on the way.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.handle(),
+                           "SELECT id, date, time, gateway, receiver, text, status, status_id, status_time FROM sent "
+                           "ORDER BY id DESC",
+                           -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return std::nullopt;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    std::vector<SentMessage> rows;
+    SentMessage::Texts texts;
+    for (;;) {
+        switch (sqlite3_step(raw)) {
+        case SQLITE_ROW:
+            for (int field = 0; field < SentMessage::FieldCount; ++field) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, field + 1));
+                texts[static_cast<size_t>(field)] =
+                    QByteArrayView(text, text != nullptr ? sqlite3_column_bytes(raw, field + 1) : 0);
+            }
+            rows.emplace_back(sqlite3_column_int64(raw, 0), texts);
+            break;
+        case SQLITE_DONE:
+            return rows;
+        default:
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<QStringList> openMessageIds(Database& db)
+{
+    const std::optional<RecordSet> rows =
+        db.select(QStringLiteral("SELECT status_id FROM sent WHERE (status IS NULL OR status = '' OR status = '100' OR "
+                                 "status = '102') AND status_id IS NOT NULL AND status_id <> '' ORDER BY id"));
+    if (!rows)
+        return std::nullopt;
+    QStringList ids;
+    QSet<QString> seen;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        const QString id = rows->Field(row, 0);
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
+        }
+    }
+    return ids;
+}
+
+void indexMessageIds(Database& db)
+{
+    static_cast<void>(db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS sent_status_id ON sent (status_id)")));
+}
+
+std::optional<QString> storeStatus(Database& db, const QString& messageId, const QString& status,
+                                   const std::optional<QString>& statusTime)
+{
+    QString time;
+    if (statusTime) {
+        time = *statusTime;
+    } else {
+        const std::optional<RecordSet> sent = db.select(
+            QStringLiteral("SELECT date, time FROM sent WHERE status_id = ? ORDER BY id LIMIT 1"), {messageId});
+        if (!sent)
+            return std::nullopt;
+        time = sent->Field(0, QStringLiteral("date")) + QLatin1Char(' ') + sent->Field(0, QStringLiteral("time"));
+    }
+    // One statement: both columns of every row change together or not at all.
+    if (!db.execute(QStringLiteral("UPDATE sent SET status = ?, status_time = ? WHERE status_id = ?"),
+                    {status, time, messageId}))
+        return std::nullopt;
+    return time;
+}
+
+} // namespace SentMessages

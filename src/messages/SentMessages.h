@@ -1,0 +1,33 @@
+#pragma once
+
+#include "messages/SentMessage.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The log of sent messages as the sent log reads it and its status refresh writes it.
+namespace SentMessages {
+
+// Every row, the newest (highest id) first; nothing when the table cannot be read.
+[[nodiscard]] std::optional<std::vector<SentMessage>> newestFirst(Database& db);
+
+// The message ids of the rows whose delivery is still open (no status, 100 or 102), each once, in the
+// order of the first row that carries it. Rows without a message id are left out: the gateway knows
+// nothing to tell about them.
+[[nodiscard]] std::optional<QStringList> openMessageIds(Database& db);
+
+// Makes the lookup of rows by message id quick; a failure only costs speed.
+void indexMessageIds(Database& db);
+
+// Writes a status into every row that carries the message id. The time text is the status's own; without
+// one, the rows take the date and time at which the first of them was sent. Returns the time text
+// written, or nothing when the database refused the change (then no row changed).
+[[nodiscard]] std::optional<QString> storeStatus(Database& db, const QString& messageId, const QString& status,
+                                                 const std::optional<QString>& statusTime);
+
+} // namespace SentMessages

@@ -1,0 +1,157 @@
+#include "messages/SentMessages.h"
+#include "core/Database.h"
+
+#include "testkit/TempDatabase.h"
+
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SentMessagesTable : public ::testing::Test
+{
+protected:
+    // A row with the given id, status and message id; NULL where the QVariant is null.
+    void add(qint64 id, const QVariant& status, const QVariant& messageId,
+             const QString& date = QStringLiteral("01.02.24"), const QString& time = QStringLiteral("10:00"))
+    {
+        ASSERT_TRUE(m_temp.db().execute(
+            QStringLiteral("INSERT INTO sent (id, date, time, gateway, receiver, text, status, status_id) "
+                           "VALUES (?, ?, ?, '1', '0049111', 'Hallo', ?, ?)"),
+            {id, date, time, status, messageId}));
+    }
+
+    [[nodiscard]] QString column(qint64 id, const char* name)
+    {
+        const std::optional<RecordSet> rows =
+            m_temp.db().select(QStringLiteral("SELECT %1 FROM sent WHERE id = ?").arg(QString::fromLatin1(name)), {id});
+        return rows && rows->RecordCount() == 1 ? rows->Field(0, 0) : QStringLiteral("<no row>");
+    }
+
+    TempDatabase m_temp;
+    const QVariant null;
+};
+
+TEST_F(SentMessagesTable, OpenRowsAreThoseWithoutStatusOr100Or102AndAMessageId)
+{
+    add(1, QStringLiteral("101"), QStringLiteral("m1"));
+    add(4, null, QStringLiteral("m4"));
+    add(3, QStringLiteral("103"), QStringLiteral("m3"));
+    add(7, QStringLiteral("100"), QStringLiteral("m7"));
+    add(9, QStringLiteral("102"), QStringLiteral("m9"));
+    add(10, QString(), QStringLiteral("m10"));
+    add(11, QStringLiteral("104"), QStringLiteral("m11"));
+    add(12, QStringLiteral("105"), QStringLiteral("m12"));
+    add(13, QStringLiteral("102\n"), QStringLiteral("m13"));
+    add(14, QStringLiteral("irgendwas"), QStringLiteral("m14"));
+    add(15, null, null);
+    add(16, QStringLiteral("100"), QString());
+    add(17, QStringLiteral("102"), QStringLiteral("m4"));
+    add(18, null, QStringLiteral("m 18&x"));
+    const std::optional<QStringList> ids = SentMessages::openMessageIds(m_temp.db());
+    ASSERT_TRUE(ids);
+    EXPECT_EQ(*ids, (QStringList{"m4", "m7", "m9", "m10", "m 18&x"}));
+}
+
+TEST_F(SentMessagesTable, AStatusWithItsOwnTimeGoesIntoEveryRowOfTheMessageId)
+{
+    add(1, null, QStringLiteral("m1"));
+    add(2, QStringLiteral("100"), QStringLiteral("m1"));
+    add(3, null, QStringLiteral("m3"));
+    EXPECT_EQ(SentMessages::storeStatus(m_temp.db(), QStringLiteral("m1"), QStringLiteral("101"),
+                                        QStringLiteral("01.07.24 14:00")),
+              QStringLiteral("01.07.24 14:00"));
+    for (const qint64 id : {1, 2}) {
+        EXPECT_EQ(column(id, "status"), QStringLiteral("101"));
+        EXPECT_EQ(column(id, "status_time"), QStringLiteral("01.07.24 14:00"));
+    }
+    EXPECT_EQ(column(3, "status"), QString());
+    EXPECT_EQ(column(3, "status_time"), QString());
+}
+
+TEST_F(SentMessagesTable, AStatusWithoutTimeTakesWhenTheFirstRowWasSent)
+{
+    add(5, null, QStringLiteral("m"), QStringLiteral("02.03.24"), QStringLiteral("08:15"));
+    add(6, null, QStringLiteral("m"), QStringLiteral("03.03.24"), QStringLiteral("09:00"));
+    EXPECT_EQ(SentMessages::storeStatus(m_temp.db(), QStringLiteral("m"), QStringLiteral("102"), std::nullopt),
+              QStringLiteral("02.03.24 08:15"));
+    EXPECT_EQ(column(6, "status"), QStringLiteral("102"));
+    EXPECT_EQ(column(6, "status_time"), QStringLiteral("02.03.24 08:15"));
+}
+
+TEST_F(SentMessagesTable, AStatusForAnUnknownIdChangesNoRow)
+{
+    add(1, null, QStringLiteral("m1"));
+    EXPECT_TRUE(SentMessages::storeStatus(m_temp.db(), QStringLiteral("x"), QStringLiteral("101"), std::nullopt));
+    EXPECT_EQ(column(1, "status"), QString());
+}
+
+TEST_F(SentMessagesTable, ARefusedChangeLeavesEveryRowAsItWas)
+{
+    add(1, null, QStringLiteral("m"));
+    add(2, QStringLiteral("100"), QStringLiteral("m"));
+    ASSERT_TRUE(m_temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON sent WHEN OLD.id = 2 "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    EXPECT_FALSE(SentMessages::storeStatus(m_temp.db(), QStringLiteral("m"), QStringLiteral("101"), std::nullopt));
+    EXPECT_EQ(column(1, "status"), QString());
+    EXPECT_EQ(column(2, "status"), QStringLiteral("100"));
+}
+
+TEST_F(SentMessagesTable, AllRowsNewestFirstWithNullAsEmpty)
+{
+    add(2, null, null);
+    add(9, QStringLiteral("101"), QStringLiteral("m9"));
+    add(5, QStringLiteral("100"), QStringLiteral("m5"));
+    const std::optional<std::vector<SentMessage>> rows = SentMessages::newestFirst(m_temp.db());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ(rows->at(0).id(), 9);
+    EXPECT_EQ(rows->at(1).id(), 5);
+    EXPECT_EQ(rows->at(2).id(), 2);
+    const SentMessage& first = rows->at(0);
+    EXPECT_EQ(first.date(), QStringLiteral("01.02.24"));
+    EXPECT_EQ(first.time(), QStringLiteral("10:00"));
+    EXPECT_EQ(first.gateway(), QStringLiteral("1"));
+    EXPECT_EQ(first.receiver(), QStringLiteral("0049111"));
+    EXPECT_EQ(first.text(), QStringLiteral("Hallo"));
+    EXPECT_EQ(first.status(), QStringLiteral("101"));
+    EXPECT_EQ(first.status_id(), QStringLiteral("m9"));
+    EXPECT_EQ(rows->at(2).status(), QString());
+    EXPECT_EQ(rows->at(2).status_id(), QString());
+    EXPECT_EQ(rows->at(2).status_time(), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SentMessage, KeepsEveryTextAndChangesOnlyTheStatusAndItsTime)
+{
+    const QByteArray texts[] = {"02.03.24", "08:15", "10", "Jürgen #0049111#", "Grüße\r😀", "", "m 1", ""};
+    SentMessage::Texts views;
+    for (size_t field = 0; field < views.size(); ++field)
+        views[field] = texts[field];
+    SentMessage message(42, views);
+    EXPECT_EQ(message.id(), 42);
+    EXPECT_EQ(message.date(), QStringLiteral("02.03.24"));
+    EXPECT_EQ(message.time(), QStringLiteral("08:15"));
+    EXPECT_EQ(message.gateway(), QStringLiteral("10"));
+    EXPECT_EQ(message.receiver(), QStringLiteral("Jürgen #0049111#"));
+    EXPECT_EQ(message.text(), QStringLiteral("Grüße\r😀"));
+    EXPECT_EQ(message.status(), QString());
+    EXPECT_EQ(message.status_id(), QStringLiteral("m 1"));
+    EXPECT_EQ(message.status_time(), QString());
+    EXPECT_TRUE(message.hasMessageId("m 1"));
+    EXPECT_FALSE(message.hasMessageId("m"));
+
+    message.setStatus(QStringLiteral("101"), QStringLiteral("01.07.24 14:00"));
+    EXPECT_EQ(message.status(), QStringLiteral("101"));
+    EXPECT_EQ(message.status_time(), QStringLiteral("01.07.24 14:00"));
+    EXPECT_TRUE(message.hasStatus("101"));
+    EXPECT_EQ(message.text(), QStringLiteral("Grüße\r😀"));
+    EXPECT_EQ(message.status_id(), QStringLiteral("m 1"));
+    EXPECT_EQ(message.id(), 42);
+}
+
+} // namespace
