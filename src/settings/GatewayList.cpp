@@ -34,6 +34,8 @@ GatewayList::GatewayList(const QString& initialValue, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);
+    // A cell that becomes a check box needs room for it.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &GatewayList::fitColumns);
     fitColumns();
 }
 
@@ -45,9 +47,17 @@ void GatewayList::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+// The first column holds the check box beside the route's name; where its share is too narrow for them, the
+// column of the rest gives up the difference.
 void GatewayList::fitColumns()
 {
-    const std::vector<int> columns = GatewayListModel::columnWidths(QLatin1String(widths), viewport()->width());
+    std::vector<int> columns = GatewayListModel::columnWidths(QLatin1String(widths), viewport()->width());
+    constexpr std::size_t restColumn = 4;
+    const int missing = sizeHintForColumn(0) - columns[0];
+    if (missing > 0 && columns.size() > restColumn && columns[restColumn] > missing) {
+        columns[0] += missing;
+        columns[restColumn] -= missing;
+    }
     for (std::size_t column = 0; column < columns.size(); ++column)
         setColumnWidth(static_cast<int>(column), columns[column]);
 }
