@@ -7,6 +7,7 @@
 #include "core/AppWindows.h"
 #include "core/AppSettings.h"
 #include "core/BackupCommands.h"
+#include "core/MyGrowlMBS.h"
 #include "platform/LineEnds.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
@@ -767,11 +768,21 @@ void winMain::CounterMass()
 
 void winMain::Growl_Run()
 {
-    m_app.GrowlAvailable = m_app.platform().notifier.isAvailable();
+    m_app.GrowlMac = std::make_unique<MyGrowlMBS>(m_app.platform().notifier, m_app.platform().dialogs);
+    if (m_app.GrowlMac->LoadFramework())
+        m_app.GrowlAvailable = true;
 }
 
-// The desktop's notification service takes notifications without a registration first.
-void winMain::GrowlRegister() {}
+void winMain::GrowlRegister()
+{
+    if (!m_app.GrowlMac)
+        return;
+    const QStringList notifications = {MyGrowlMBS::DefaultNotification()};
+    m_app.GrowlMac->ApplicationName = QStringLiteral("Kvelta");
+    m_app.GrowlMac->SetDefaultNotificationArray(notifications);
+    m_app.GrowlMac->SetAllNotificationArray(notifications);
+    m_app.GrowlMac->Register();
+}
 
 void winMain::ReadPrice()
 {
@@ -1008,6 +1019,7 @@ void winMain::announceSuccess(QLabel& status, const QString& text)
 {
     status.setText(text);
     if (flagIsOn(m_app.use_growl))
-        m_app.platform().notifier.notify(QStringLiteral("SMS erfolgreich gesendet"), text);
+        m_app.platform().notifier.notify(
+            {MyGrowlMBS::DefaultNotification(), QStringLiteral("SMS erfolgreich gesendet"), text, 0});
 }
 

@@ -6,11 +6,11 @@
 #include "core/App.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
+#include "core/MyGrowlMBS.h"
 #include "core/SettingsRow.h"
 #include "core/Translations.h"
 #include "gateway/GatewayType.h"
 #include "platform/Dialogs.h"
-#include "platform/Notifier.h"
 #include "platform/UrlOpener.h"
 #include "settings/ControlText.h"
 #include "settings/GatewayList.h"
@@ -92,8 +92,7 @@ void readRouteFlags(const GatewayList& list, const std::array<const char*, N>& r
 {
     for (std::size_t row = 0; row < routes.size(); ++row) {
         if (list.rows().isCheckBoxCell(static_cast<int>(row)))
-            flags.emplace_back(QLatin1String(routes[row]),
-                               list.rows().CellState(static_cast<int>(row)) == Qt::Checked);
+            flags.emplace_back(QLatin1String(routes[row]), list.rows().CellState(static_cast<int>(row)) == Qt::Checked);
     }
 }
 
@@ -158,8 +157,8 @@ void winPreferences::_CreateControls0()
                                           Locks(Lock::Left) | Lock::Top | Lock::Right | Lock::Bottom);
     std::array<QWidget*, 5> pages{};
     const std::array<QString, 5> captions = {
-        Translations::winPreferencesTabGeneral(),   Translations::winPreferencesTabProgram(),
-        Translations::winPreferencesTabGateways(),  Translations::winPreferencesTabTemplates(),
+        Translations::winPreferencesTabGeneral(),  Translations::winPreferencesTabProgram(),
+        Translations::winPreferencesTabGateways(), Translations::winPreferencesTabTemplates(),
         Translations::winPreferencesTabSecurity(),
     };
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -299,11 +298,27 @@ void winPreferences::_CreateControls1()
 
 void winPreferences::setFocusOrder()
 {
-    QWidget* const chain[] = {TabPanel1,     txtAppKey,      btnHelp,        radioNumbers,         radioText,
-                              txtSender,     chkUpdates,     chkGrowl,       listBoxStandardSMS,   listBoxSmartSMS,
-                              listBoxHighQualitySMS,         chkDraftsAdmin, chkDisableText,       chkAdmin,
-                              txtPassAdmin1, txtPassAdmin2,  chkUser,        txtPassUser1,         txtPassUser2,
-                              btnOK,         btnCancel};
+    QWidget* const chain[] = {TabPanel1,
+                              txtAppKey,
+                              btnHelp,
+                              radioNumbers,
+                              radioText,
+                              txtSender,
+                              chkUpdates,
+                              chkGrowl,
+                              listBoxStandardSMS,
+                              listBoxSmartSMS,
+                              listBoxHighQualitySMS,
+                              chkDraftsAdmin,
+                              chkDisableText,
+                              chkAdmin,
+                              txtPassAdmin1,
+                              txtPassAdmin2,
+                              chkUser,
+                              txtPassUser1,
+                              txtPassUser2,
+                              btnOK,
+                              btnCancel};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -464,9 +479,11 @@ void winPreferences::btnHelp_Action()
     windows.show(AppWindows::Window::Assistant);
 }
 
+// A fresh link to the notification service, not registered; the one the main window registered goes.
 void winPreferences::chkGrowl_Open()
 {
-    if (m_app.platform().notifier.isAvailable())
+    m_app.GrowlMac = std::make_unique<MyGrowlMBS>(m_app.platform().notifier, m_app.platform().dialogs);
+    if (m_app.GrowlMac->LoadFramework())
         m_app.GrowlAvailable = true;
     else
         chkGrowl->setEnabled(false);

@@ -1,5 +1,5 @@
-#include "core/Translations.h"
 #include "settings/GatewayListModel.h"
+#include "core/Translations.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,23 @@ TEST(GatewayListModel, TheDefaultTextsGiveSixColumnsAndTheirRows)
         QString text;
         QStringList firstCells;
     } cases[] = {
-        {"standard", Translations::winPreferencesGatewayslistBoxStandardSMS(),
+        {"standard",
+         Translations::winPreferencesGatewayslistBoxStandardSMS(),
          {QStringLiteral("Gateway 1"), QStringLiteral("Gateway 2"), QStringLiteral("Gateway 3"),
           QStringLiteral("Gateway 4")}},
-        {"smart", Translations::winPreferencesGatewayslistBoxSmartSMS(),
+        {"smart",
+         Translations::winPreferencesGatewayslistBoxSmartSMS(),
          {QStringLiteral("Gateway 20"), QStringLiteral("Gateway 21")}},
-        {"high quality", Translations::winPreferencesGatewayslistBoxHighQualitySMS(),
+        {"high quality",
+         Translations::winPreferencesGatewayslistBoxHighQualitySMS(),
          {QStringLiteral("Gateway 10"), QStringLiteral("Gateway 11")}},
     };
-    const QStringList headings = {QStringLiteral("Gateway"),  QStringLiteral("Absender"),
-                                  QStringLiteral("Versand"),  QStringLiteral("Zeichen"),
-                                  QStringLiteral("Massen- & Gruppenversand"), QStringLiteral("Versandbericht")};
+    const QStringList headings = {QStringLiteral("Gateway"),
+                                  QStringLiteral("Absender"),
+                                  QStringLiteral("Versand"),
+                                  QStringLiteral("Zeichen"),
+                                  QStringLiteral("Massen- & Gruppenversand"),
+                                  QStringLiteral("Versandbericht")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const GatewayListModel model(c.text);

@@ -29,8 +29,7 @@ TEST(LimitedField, TypingKeepsToTheMaskAndTheLimit)
         {"a limit without a mask takes anything", "", 8, "", "a b'c\"d;ef", "a b'c\"d;"},
         {"no mask and no limit", "", 0, "", "whatever you type", "whatever you type"},
         {"a full stored text takes no more", "", 8, "12345678", "9", "12345678"},
-        {"an over-long stored text takes no more", "AAAAAAaaaaa", 0, "Kvelta GmbH Hamburg", "x",
-         "Kvelta GmbH Hamburg"},
+        {"an over-long stored text takes no more", "AAAAAAaaaaa", 0, "Kvelta GmbH Hamburg", "x", "Kvelta GmbH Hamburg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

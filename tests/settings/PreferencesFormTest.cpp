@@ -35,8 +35,11 @@ TEST(PreferencesPasswords, PairsAreCheckedAdministratorFirst)
         {"equal entries", typed("Chef", "Chef"), typed("ich", "ich"), {}, true},
         {"entries differing in case only count as equal", typed("Chef", "cHEF"), {}, {}, true},
         {"administrator entries differ", typed("Chef", "Chief"), typed("a", "b"), {adminDiffer}, false},
-        {"administrator entries empty, then the user's differ", typed("", ""), typed("a", "b"),
-         {adminEmpty, userDiffer}, false},
+        {"administrator entries empty, then the user's differ",
+         typed("", ""),
+         typed("a", "b"),
+         {adminEmpty, userDiffer},
+         false},
         {"both pairs empty", typed("", ""), typed("", ""), {adminEmpty, userEmpty}, true},
         {"stored passwords untouched", {true, true, "x", "x"}, {true, true, "y", "y"}, {}, true},
         {"user entries differ", {}, typed("eins", "zwei"), {userDiffer}, false},
@@ -84,8 +87,8 @@ TEST(PreferencesSaving, TheSettingsAndTheRowTakeTheirOwnFlagForms)
     form.Sender = QStringLiteral("Kvelta");
     form.senderIsNumber = false;
     form.searchUpdates = true;
-    form.routes = {{QStringLiteral("1"), true},   {QStringLiteral("2"), false}, {QStringLiteral("3"), true},
-                   {QStringLiteral("4"), false},  {QStringLiteral("10"), true}, {QStringLiteral("11"), false},
+    form.routes = {{QStringLiteral("1"), true},  {QStringLiteral("2"), false}, {QStringLiteral("3"), true},
+                   {QStringLiteral("4"), false}, {QStringLiteral("10"), true}, {QStringLiteral("11"), false},
                    {QStringLiteral("21"), true}};
     form.draftsAdmin = true;
     form.disableText = true;

@@ -39,8 +39,11 @@ protected:
         m_app.AppKey = QStringLiteral("KEY");
         m_app.continueStartup();
         ASSERT_TRUE(m_gateway.waitForRequests(9));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return menuRoutes() == QStringList({"1", "2", "3", "4", "20", "21"}); },
-                                    5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return menuRoutes() == QStringList({"1", "2", "3", "4", "20", "21"});
+            },
+            5000));
     }
 
 public:
@@ -136,8 +139,12 @@ TEST_F(PreferencesRoad, ANewUsersSettingsAreStoredAndTheMenusOfferOnlyTheChosenR
     EXPECT_EQ(requests.value(8).kind, GatewayRequestKind::QueryCredit);
     for (const FakeGatewayRequest& request : requests)
         EXPECT_EQ(request.value("appkey"), QByteArray("NEWKEY12"));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return menuRoutes() == QStringList({"1", "10"}); }, 5000)) <<
-        menuRoutes().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return menuRoutes() == QStringList({"1", "10"});
+        },
+        5000))
+        << menuRoutes().join(QLatin1Char(',')).toStdString();
 
     const QMap<QString, QVariant> row = storedRows().front();
     EXPECT_EQ(row.value(QStringLiteral("appkey")).toString(), QStringLiteral("NEWKEY12"));

@@ -1,5 +1,5 @@
-#include "core/PasswordHash.h"
 #include "controls/TextArea.h"
+#include "core/PasswordHash.h"
 #include "mainwindow/winMain.h"
 #include "settings/GatewayList.h"
 #include "settings/GatewayListModel.h"
@@ -208,10 +208,10 @@ TEST_F(Preferences, ShowsTheSettingsOfTheRun)
         int row;
         Qt::CheckState state;
     } cells[] = {
-        {"listBoxStandardSMS", 0, Qt::Unchecked},   {"listBoxStandardSMS", 1, Qt::Checked},
-        {"listBoxStandardSMS", 2, Qt::Unchecked},   {"listBoxStandardSMS", 3, Qt::Checked},
-        {"listBoxHighQualitySMS", 0, Qt::Checked},  {"listBoxHighQualitySMS", 1, Qt::Unchecked},
-        {"listBoxSmartSMS", 0, Qt::Unchecked},      {"listBoxSmartSMS", 1, Qt::Checked},
+        {"listBoxStandardSMS", 0, Qt::Unchecked},  {"listBoxStandardSMS", 1, Qt::Checked},
+        {"listBoxStandardSMS", 2, Qt::Unchecked},  {"listBoxStandardSMS", 3, Qt::Checked},
+        {"listBoxHighQualitySMS", 0, Qt::Checked}, {"listBoxHighQualitySMS", 1, Qt::Unchecked},
+        {"listBoxSmartSMS", 0, Qt::Unchecked},     {"listBoxSmartSMS", 1, Qt::Checked},
     };
     for (const auto& c : cells)
         EXPECT_EQ(routes(c.list).CellState(c.row), c.state) << c.list << " row " << c.row;
@@ -326,9 +326,17 @@ TEST_F(Preferences, PasswordPairsThatDifferKeepTheWindowOpenAndStoreNothing)
         const char* user2;
         QStringList messages;
     } cases[] = {
-        {"administrator entries differ", "eins", "zwei", "", "",
+        {"administrator entries differ",
+         "eins",
+         "zwei",
+         "",
+         "",
          {QStringLiteral("Die beiden Administratorpasswörter stimmen nicht überein")}},
-        {"empty administrator entries, then user entries differ", "", "", "a", "b",
+        {"empty administrator entries, then user entries differ",
+         "",
+         "",
+         "a",
+         "b",
          {QStringLiteral("Es wurde kein Administratorpasswort eingegeben. Das Passwort wird nicht gespeichert!"),
           QStringLiteral("Die beiden Benutzerpasswörter stimmen nicht überein")}},
     };
@@ -365,10 +373,11 @@ TEST_F(Preferences, CheckedPasswordBoxesWithEmptyEntriesWarnAndStoreNoPassword)
     typeInto("txtPassAdmin2", QString());
     box("chkUser").click();
     clickOK();
-    EXPECT_EQ(m_test.dialogs.messages(),
-              (QStringList{
-                  QStringLiteral("Es wurde kein Administratorpasswort eingegeben. Das Passwort wird nicht gespeichert!"),
-                  QStringLiteral("Es wurde kein Benutzerpasswort eingegeben. Das Passwort wird nicht gespeichert!")}));
+    EXPECT_EQ(
+        m_test.dialogs.messages(),
+        (QStringList{
+            QStringLiteral("Es wurde kein Administratorpasswort eingegeben. Das Passwort wird nicht gespeichert!"),
+            QStringLiteral("Es wurde kein Benutzerpasswort eingegeben. Das Passwort wird nicht gespeichert!")}));
     EXPECT_TRUE(closed());
     EXPECT_EQ(m_app.AdminPassword, QString());
     EXPECT_EQ(storedRows().front().value(QStringLiteral("admin_password")).toString(), QString());
