@@ -30,6 +30,8 @@ namespace {
 
 constexpr QSize windowSize{600, 440};
 constexpr int headingPoints = 25;
+constexpr int keyPage = 1;
+constexpr int senderPage = 2;
 constexpr int tipsPage = 3;
 
 const char* const senderNumberMask = "################";
@@ -196,9 +198,13 @@ void winAssisistent::Show()
 
 void winAssisistent::PagePanel1_Change()
 {
-    const QString caption =
-        PagePanel1->currentIndex() == tipsPage ? Translations::btnFinish() : Translations::btnNext();
-    btnNext->setText(literalCaption(caption));
+    const int shown = PagePanel1->currentIndex();
+    btnNext->setText(literalCaption(shown == tipsPage ? Translations::btnFinish() : Translations::btnNext()));
+    // What the user types next goes into the page's field.
+    if (shown == keyPage)
+        txtAppkey->setFocus();
+    else if (shown == senderPage)
+        txtSender->setFocus();
 }
 
 void winAssisistent::btnOpenKvelta_Action()

@@ -282,6 +282,15 @@ TEST_F(Assistant, EveryCloseWithoutFinishStoresNothingButAsksForPricesThenCredit
     }
 }
 
+TEST_F(Assistant, TheKeyboardAloneFillsInThePages)
+{
+    winAssisistent& window = show();
+    click("btnNext");
+    EXPECT_EQ(window.focusWidget(), &part<QLineEdit>("txtAppkey"));
+    click("btnNext");
+    EXPECT_EQ(window.focusWidget(), &part<QLineEdit>("txtSender"));
+}
+
 TEST_F(Assistant, ReturnPressesNextOnEveryPage)
 {
     show();

@@ -77,6 +77,7 @@ uint TestNotificationService::Notify(const QString& app_name, uint replaces_id, 
                                      const QVariantMap& hints, int expire_timeout)
 {
     m_calls.append({app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout});
+    emit notified();
     if (m_hold) {
         setDelayedReply(true);
         m_held.append(message());

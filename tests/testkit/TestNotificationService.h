@@ -52,6 +52,10 @@ public:
     // has arrived: the bus keeps the order of one connection's messages.
     [[nodiscard]] bool sync();
 
+signals:
+    // A notification has arrived; it is the last of notifications().
+    void notified();
+
 public slots:
     uint Notify(const QString& app_name, uint replaces_id, const QString& app_icon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int expire_timeout);
