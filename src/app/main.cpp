@@ -2,7 +2,7 @@
 #include "app/WindowDirectory.h"
 #include "core/App.h"
 #include "core/PhoneUri.h"
-#include "platform/NullNotifier.h"
+#include "platform/FreedesktopNotifier.h"
 #include "platform/Platform.h"
 #include "platform/ProcSystemInformation.h"
 #include "platform/QtApplicationControl.h"
@@ -13,6 +13,7 @@
 #include "platform/SystemClock.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTimer>
 
 #include <optional>
@@ -49,7 +50,7 @@ int main(int argc, char* argv[])
     StandardFolders folders;
     SystemClock clock;
     QtApplicationControl control;
-    NullNotifier notifier;
+    FreedesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral("Kvelta"));
     ProcSystemInformation systemInformation;
     Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
 
@@ -59,10 +60,23 @@ int main(int argc, char* argv[])
         app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), received);
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&windows] { windows.raiseFront(); });
-    QTimer::singleShot(0, &app, [&app, number] {
+    bool started = false;
+    const auto start = [&app, &started, number] {
+        if (started)
+            return;
+        started = true;
         app.Event_Open();
         if (number)
             app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), *number);
-    });
+    };
+    // The start waits for the bus's first answer about the notification service, or half a second at most,
+    // so that the main window knows whether notifications can be shown.
+    if (notifier.isProbed()) {
+        QTimer::singleShot(0, &app, start);
+    } else {
+        QObject::connect(&notifier, &FreedesktopNotifier::probed, &app,
+                         [&app, start] { QTimer::singleShot(0, &app, start); });
+        QTimer::singleShot(500, &app, start);
+    }
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/LocalizedText.h"
 #include "core/MainWindowLink.h"
+#include "core/MyGrowlMBS.h"
 #include "core/PasswordHash.h"
 #include "core/ReceiverNumber.h"
 #include "core/VersionText.h"

@@ -12,6 +12,7 @@
 
 class AppWindows;
 class Database;
+class MyGrowlMBS;
 
 // The application object: owns the database for the whole run, holds the settings, and runs the
 // start-up. Every window reaches the database, the settings, the platform and the other windows
@@ -41,7 +42,10 @@ public:
     // Name of group 1, the group of all contacts.
     [[nodiscard]] static QString dbMyContacts();
 
-    // Whether the desktop notification service could be reached.
+    // The current link to the desktop's notification service; none until the main window makes one for
+    // notifications that are on, or the preferences open.
+    std::unique_ptr<MyGrowlMBS> GrowlMac;
+    // Whether the desktop notification service could be reached, once; it stays true for the run.
     bool GrowlAvailable = false;
 
     // The start-up: opens, creates or upgrades the database, loads the settings and runs the rest.

@@ -4,7 +4,7 @@
 //
 // KVELTA_TRANSLATION_TABLE(TEXT, COMPUTED) calls TEXT(name, "default") for a text with a fixed default and
 // COMPUTED(name, expression) for one whose default follows the build settings; Translations.cpp evaluates that
-// QString expression, with its own helpers such as serviceHost(), at every call. The name is the name of the text's
+// QString expression, with its own helpers such as serviceHost() and serviceDomain(), at every call. The name is the name of the text's
 // function in Translations and, behind "Translations.", its translation key. Defaults are UTF-8; inside a text a
 // carriage return is the line end and a tab separates the cells of a list row.
 // clang-format off
@@ -124,9 +124,10 @@
          "erneut unter dem Menüpunkt Hilfe aufrufen oder weitere Änderungen im Menüpunkt Einstellungen vornehmen.")    \
     TEXT(winAssistent1Step1of2, "Schritt 1/2")                                                                         \
     TEXT(winAssistent1AppKey1, "Generierung Ihres persönlichen appKEYs")                                               \
-    TEXT(winAssistent1AppKey2,                                                                                         \
-         "Damit Sie mit diesem Programm SMS versenden können, benötigen Sie einen persönlichen appKEY von Kvelta. "    \
-         "Bitte melden Sie sich dazu auf der Webseite von Kvelta an und klicken Sie dort im Menü auf „appKEY“.")       \
+    COMPUTED(winAssistent1AppKey2,                                                                                     \
+             QStringLiteral("Zum Betreiben dieser Software benötigen Sie einen sogenannten appKEY von ") +             \
+                 serviceDomain() + QStringLiteral(". Bitte melden Sie sich auf ") + serviceDomain() +                  \
+                 QStringLiteral(" an und klicken anschließend auf den Menüpunkt „appKEY“."))                           \
     COMPUTED(winAssistent1btnOpenKvelta, QStringLiteral("Open ") + serviceHost())                                      \
     TEXT(winAssistent1AppKey3,                                                                                         \
          "Klicken Sie anschließend auf „appKEY generieren“. Den erstellten appKEY tragen Sie bitte hier ein.")         \
@@ -150,8 +151,8 @@
          "0049160123456\rAchten Sie bitte auf diese Schreibweise, da wir sonst für den korrekten Versand Ihrer "       \
          "Nachrichten nicht garantieren können.\rLeerschritte oder Sonderzeichen sind nicht erlaubt.")                 \
     TEXT(winAssistent2Tip4, "Postausgang")                                                                             \
-    TEXT(winAssistent2Tip5,                                                                                            \
-         "Versendete SMS können Sie im Übrigen ganze einfach und bequem im Kundencenter auf Kvelta im Menü "           \
-         "Postausgang nachlesen.")
+    COMPUTED(winAssistent2Tip5,                                                                                        \
+             QStringLiteral("Versendete SMS können Sie im Übrigen ganze einfach und bequem im Kundencenter auf ") +    \
+                 serviceDomain() + QStringLiteral(" im Menü Postausgang nachlesen."))
 
 // clang-format on

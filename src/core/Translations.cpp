@@ -19,6 +19,13 @@ QString serviceHost()
     return QUrl(QString::fromUtf8(BuildSettings::ServiceBaseUrl)).host();
 }
 
+// The service's domain as the texts name it: the host without a leading "www" label.
+QString serviceDomain()
+{
+    const QString host = serviceHost();
+    return host.startsWith(QLatin1String("www."), Qt::CaseInsensitive) ? host.mid(4) : host;
+}
+
 // Each default is made by its own function, which the text's function and the table entry share; a computed one
 // is made anew at every call, so it always follows the build settings compiled in.
 #define KVELTA_DEFINE_FIXED_DEFAULT(name, text)                                                                        \

@@ -6,6 +6,7 @@
 #include "controls/RoundRectangle.h"
 #include "controls/TextArea.h"
 #include "core/App.h"
+#include "core/MyGrowlMBS.h"
 #include "core/Translations.h"
 #include "gateway/GatewayPage.h"
 #include "gateway/GatewaySocket.h"
@@ -517,7 +518,8 @@ void Composer::HTTPSendSMS_PageReceived(const GatewayPage& page)
         // After the fields were emptied, whose change handlers empty the status label.
         lblStatus->setText(answer.text);
         if (flagIsOn(m_app.use_growl))
-            m_app.platform().notifier.notify(QStringLiteral("SMS erfolgreich gesendet"), answer.text);
+            m_app.platform().notifier.notify(
+                {MyGrowlMBS::DefaultNotification(), QStringLiteral("SMS erfolgreich gesendet"), answer.text, 0});
         // The SMS is out, but the sent log lacks it: the user has to know.
         if (!logged)
             m_app.DisplayDatabaseError(false);

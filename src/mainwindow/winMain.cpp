@@ -8,6 +8,7 @@
 #include "core/AppSettings.h"
 #include "core/AppWindows.h"
 #include "core/BackupCommands.h"
+#include "core/MyGrowlMBS.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
 #include "gateway/CreditAnswer.h"
@@ -372,11 +373,21 @@ bool winMain::HilfeFeedbackabgeben_Action()
 
 void winMain::Growl_Run()
 {
-    m_app.GrowlAvailable = m_app.platform().notifier.isAvailable();
+    m_app.GrowlMac = std::make_unique<MyGrowlMBS>(m_app.platform().notifier, m_app.platform().dialogs);
+    if (m_app.GrowlMac->LoadFramework())
+        m_app.GrowlAvailable = true;
 }
 
-// The desktop's notification service takes notifications without a registration first.
-void winMain::GrowlRegister() {}
+void winMain::GrowlRegister()
+{
+    if (!m_app.GrowlMac)
+        return;
+    const QStringList notifications = {MyGrowlMBS::DefaultNotification()};
+    m_app.GrowlMac->ApplicationName = QStringLiteral("Kvelta");
+    m_app.GrowlMac->SetDefaultNotificationArray(notifications);
+    m_app.GrowlMac->SetAllNotificationArray(notifications);
+    m_app.GrowlMac->Register();
+}
 
 void winMain::ReadPrice()
 {

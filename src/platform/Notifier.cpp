@@ -1,0 +1,5 @@
+#include "platform/Notifier.h"
+
+Notifier::Notifier(QObject* parent) : QObject(parent) {}
+
+Notifier::~Notifier() = default;

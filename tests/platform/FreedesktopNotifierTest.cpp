@@ -1,0 +1,120 @@
+#include "platform/FreedesktopNotifier.h"
+
+#include "testkit/TestNotificationService.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const Notifier::Notification sent{QStringLiteral("DefaultNotification"), QStringLiteral("SMS erfolgreich gesendet"),
+                                  QStringLiteral("SMS erfolgreich ans Gateway übermittelt"), 0};
+
+// The notifier on the private session bus that the tests run under, with the tests' own service.
+class FreedesktopNotifierOnTheBus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!TestNotificationService::busAvailable())
+            GTEST_SKIP() << "no session bus: run the tests through scripts/test (dbus-run-session)";
+    }
+
+    [[nodiscard]] std::unique_ptr<FreedesktopNotifier> makeNotifier()
+    {
+        auto notifier = std::make_unique<FreedesktopNotifier>(QDBusConnection::sessionBus(), QStringLiteral("Kvelta"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notifier->isProbed(); }, 5000));
+        return notifier;
+    }
+
+    TestNotificationService m_service;
+};
+
+TEST(FreedesktopNotifier, WithoutABusNothingIsAvailableAndNothingFails)
+{
+    FreedesktopNotifier notifier(QDBusConnection(QStringLiteral("kvelta-no-such-connection")),
+                                 QStringLiteral("Kvelta"));
+    EXPECT_TRUE(notifier.isProbed());
+    EXPECT_FALSE(notifier.isAvailable());
+    notifier.registerApplication({QStringLiteral("Kvelta"), {}, {}});
+    notifier.notify(sent);
+}
+
+TEST(FreedesktopNotifier, PrioritiesBecomeTheServicesUrgency)
+{
+    const struct
+    {
+        int priority;
+        uchar urgency;
+    } cases[] = {{-2, 0}, {-1, 0}, {0, 1}, {1, 1}, {2, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FreedesktopNotifier::urgency(c.priority), c.urgency) << c.priority;
+}
+
+TEST_F(FreedesktopNotifierOnTheBus, AServiceOnTheBusTakesEachNotificationWithTheApplicationsName)
+{
+    ASSERT_TRUE(m_service.start());
+    std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+    EXPECT_TRUE(notifier->isAvailable());
+    notifier->registerApplication(
+        {QStringLiteral("Kvelta"), {QStringLiteral("DefaultNotification")}, {QStringLiteral("DefaultNotification")}});
+    notifier->notify(sent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.notifications().size() == 1; }, 5000));
+    ASSERT_TRUE(m_service.sync());
+    ASSERT_EQ(m_service.notifications().size(), 1);
+
+    const TestNotificationService::Call& call = m_service.notifications().front();
+    EXPECT_EQ(call.appName, QStringLiteral("Kvelta"));
+    EXPECT_EQ(call.replacesId, 0u);
+    EXPECT_EQ(call.appIcon, QString());
+    EXPECT_EQ(call.summary, QStringLiteral("SMS erfolgreich gesendet"));
+    EXPECT_EQ(call.body, QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
+    EXPECT_TRUE(call.actions.isEmpty());
+    EXPECT_EQ(call.expireTimeout, -1);
+    EXPECT_EQ(call.hints.value(QStringLiteral("urgency")), QVariant::fromValue(uchar(1)));
+    EXPECT_EQ(call.hints.value(QStringLiteral("x-kvelta-notification")),
+              QVariant(QStringLiteral("DefaultNotification")));
+    EXPECT_EQ(call.hints.value(QStringLiteral("desktop-entry")), QVariant(QStringLiteral("kvelta")));
+}
+
+TEST_F(FreedesktopNotifierOnTheBus, WithoutTheServiceNothingIsAvailableOrSent)
+{
+    std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+    EXPECT_FALSE(notifier->isAvailable());
+    notifier->notify(sent);
+    ASSERT_TRUE(m_service.start());
+    ASSERT_TRUE(m_service.sync());
+    EXPECT_TRUE(m_service.notifications().isEmpty());
+}
+
+TEST_F(FreedesktopNotifierOnTheBus, AServiceThatStartsLaterIsAnnouncedAndOneThatStopsIsGone)
+{
+    std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+    QSignalSpy launched(notifier.get(), &Notifier::launched);
+    ASSERT_TRUE(m_service.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launched.count() == 1; }, 5000));
+    EXPECT_TRUE(notifier->isAvailable());
+
+    m_service.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier->isAvailable(); }, 5000));
+    EXPECT_EQ(launched.count(), 1);
+}
+
+TEST_F(FreedesktopNotifierOnTheBus, AServiceThatDoesNotAnswerHoldsNothingUp)
+{
+    ASSERT_TRUE(m_service.start());
+    std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+    m_service.holdAnswers();
+    notifier->notify(sent);
+    notifier->notify(sent);
+    // Both went out while the first still waits for its answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heldAnswers() == 2; }, 5000));
+    EXPECT_EQ(m_service.notifications().size(), 2);
+    m_service.releaseAnswers();
+}
+
+} // namespace

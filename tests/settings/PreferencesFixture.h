@@ -1,0 +1,83 @@
+#pragma once
+
+#include "controls/AKCore.h"
+#include "core/App.h"
+#include "core/Database.h"
+#include "settings/winPreferences.h"
+
+#include "testkit/AppFixture.h"
+
+#include <QMap>
+#include <QTest>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+// The preferences window on a real database whose first row the application has read, as at a start.
+class PreferencesFixture : public AppFixture
+{
+protected:
+    PreferencesFixture() = default;
+    explicit PreferencesFixture(const QUrl& serviceBaseUrl) : AppFixture(serviceBaseUrl) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.CreateDBprefs());
+        const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT * FROM settings"));
+        ASSERT_TRUE(rows);
+        m_app.read(*rows, 0);
+    }
+
+    winPreferences& open()
+    {
+        winPreferences& window = winPreferences::instance(m_app);
+        window.Show();
+        return window;
+    }
+
+    // A control of the open preferences window; fails the test when there is none.
+    template <typename T> [[nodiscard]] T& find(const char* name)
+    {
+        winPreferences* window = winPreferences::existing();
+        T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromUtf8(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no open preferences window with a control " << name;
+            std::abort();
+        }
+        return *found;
+    }
+
+    // Whether the window released on close is gone.
+    [[nodiscard]] static bool closed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return winPreferences::existing() == nullptr;
+    }
+
+    // The rows of settings, each column's raw value: an invalid QVariant for NULL.
+    [[nodiscard]] std::vector<QMap<QString, QVariant>> storedRows()
+    {
+        std::vector<QMap<QString, QVariant>> result;
+        const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT * FROM settings"));
+        for (int row = 0; rows && row < rows->RecordCount(); ++row) {
+            QMap<QString, QVariant> values;
+            for (const QString& column : rows->columns()) {
+                if (column != QLatin1String("id"))
+                    values.insert(column, rows->value(row, column));
+            }
+            result.push_back(values);
+        }
+        return result;
+    }
+
+    // Runs the window's moves in the animation kit to their end, moving the fake clock along.
+    void finishAnimations()
+    {
+        AKCore::Kit& kit = AKCore::Kit::of(m_app);
+        for (int i = 0; i < 1000 && kit.isRunning(); ++i) {
+            m_test.clock.advanceMicroseconds(20000);
+            kit.tick();
+        }
+        EXPECT_FALSE(kit.isRunning());
+    }
+};
