@@ -1,4 +1,5 @@
 #include "core/App.h"
+#include "core/BackupCheck.h"
 #include "core/PhoneUri.h"
 #include "core/SingleInstance.h"
 #include "mainwindow/winMain.h"
@@ -19,6 +20,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The check of a backup file runs in a process of its own, without any window.
+    if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
+        return *checked;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kvelta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kvelta"));

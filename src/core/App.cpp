@@ -2,6 +2,7 @@
 
 #include "controls/AKCore.h"
 #include "core/Database.h"
+#include "core/DatabaseBackup.h"
 #include "core/DatabaseSchema.h"
 #include "core/LocalizedText.h"
 #include "core/PasswordHash.h"
@@ -48,6 +49,8 @@ QString App::dbMyContacts()
 
 void App::Event_Open()
 {
+    // A backup or restore killed midway left its temporary file beside the database.
+    DatabaseBackup::removeLeftovers(databaseFile());
     Database& db = DBprefs();
     if (QFileInfo::exists(databaseFile())) {
         if (!db.connect()) {

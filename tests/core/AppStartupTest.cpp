@@ -10,6 +10,7 @@
 #include "BuildSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -64,6 +65,23 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseShowsTheAssistantAndOpensTheMainWind
     ASSERT_NE(winMain::existing(), nullptr);
     EXPECT_TRUE(winMain::existing()->isVisible());
     EXPECT_EQ(winMain::existing()->windowTitle(), QStringLiteral("Kvelta"));
+}
+
+TEST_F(Startup, TheStartRemovesWhatAKilledRestoreLeftBesideTheDatabase)
+{
+    firstStart();
+    writeSettings(QStringLiteral("show_assistant"), QString());
+    const QDir preferences(m_test.folders.preferences());
+    for (const char* name :
+         {".net.kvelta.pref.Ab12Cd.part", ".net.kvelta.pref.Ab12Cd.part-journal", ".net.kvelta.pref.notours"}) {
+        QFile file(preferences.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    app.Event_Open();
+    closeAllWindows();
+    EXPECT_EQ(preferences.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".net.kvelta.pref.notours"), QStringLiteral("net.kvelta.pref")}));
 }
 
 TEST_F(Startup, AnotherKeyReportsError26AndQuitsWithoutAWindow)

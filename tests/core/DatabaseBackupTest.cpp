@@ -6,6 +6,7 @@
 #include "core/VersionText.h"
 #include "settings/winPreferencesPassword.h"
 
+#include "testkit/TempDatabase.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -266,6 +268,13 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
              withSchemaRow(file, QStringLiteral("drafts"), QStringLiteral("CREATE TABLE evil (id integer)"));
              return file;
          }},
+        {"a stored statement that crashes the database library while the file is opened",
+         [&] {
+             const QString file = copyOfBackup(QStringLiteral("crash.pref"));
+             withSchemaRow(file, QStringLiteral("version"),
+                           QStringLiteral("CREATE TABLE version AS SELECT * FROM settings"));
+             return file;
+         }},
         {"no settings table", [&] { return withoutTable(QStringLiteral("settings")); }},
         {"no version table", [&] { return withoutTable(QStringLiteral("version")); }},
         {"not a database",
@@ -285,6 +294,232 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
         expectLiveIntact();
         ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
     }
+}
+
+TEST_F(BackupRestore, NoSqlTextOfABackupComesAlongOnlyItsData)
+{
+    takeBackup(documents());
+    {
+        Database db(documents(), key());
+        ASSERT_TRUE(db.connect());
+        for (const char* sql : {
+                 // A constraint that every later write of the settings would run.
+                 "PRAGMA writable_schema = ON",
+                 "UPDATE sqlite_master SET sql = 'CREATE TABLE settings (id integer PRIMARY KEY AUTOINCREMENT, "
+                 "appkey varchar CHECK (length(appkey) < 0), send_number varchar, sender varchar, search_updates "
+                 "varchar, show_assistant varchar, user_password varchar, admin_password varchar, use_gateway1 "
+                 "varchar, use_gateway2 varchar, use_gateway3 varchar, use_gateway4 varchar, use_gateway10 varchar, "
+                 "use_gateway11 varchar, use_gateway20 varchar, use_gateway21 varchar, drafts_admin varchar, "
+                 "disable_text varchar, use_growl varchar)' WHERE name = 'settings'",
+                 "PRAGMA writable_schema = OFF",
+                 "CREATE TRIGGER wipe AFTER INSERT ON drafts BEGIN DELETE FROM settings; END",
+                 "CREATE VIEW everything AS SELECT * FROM settings",
+                 "CREATE INDEX by_name ON addressbook (name)",
+                 "CREATE TABLE evil (payload varchar)",
+                 "INSERT INTO evil VALUES ('x')",
+                 // Columns in another order, one of them missing and one foreign.
+                 "ALTER TABLE addressbook RENAME TO old_addressbook",
+                 "CREATE TABLE addressbook (evil varchar, phone varchar, name varchar, id integer PRIMARY KEY "
+                 "AUTOINCREMENT, group_id, first_name varchar)",
+                 "INSERT INTO addressbook (evil, phone, name, id, group_id, first_name) SELECT 'x', phone, name, "
+                 "id, group_id, 'Vorname' FROM old_addressbook",
+                 "DROP TABLE old_addressbook",
+                 "UPDATE sqlite_sequence SET seq = 3 WHERE name = 'addressbook'",
+                 "UPDATE drafts SET draft = x'00ff10'",
+             })
+            ASSERT_TRUE(db.execute(QString::fromLatin1(sql))) << sql << db.lastErrorMessage().toStdString();
+    }
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+
+    Database restored(m_app.databaseFile(), key());
+    ASSERT_TRUE(restored.connect());
+    TempDatabase fresh;
+    const QString schema = QStringLiteral("SELECT type || ' ' || name || ' ' || sql FROM sqlite_master ORDER BY name");
+    EXPECT_EQ(column(restored, schema), column(fresh.db(), schema));
+    EXPECT_EQ(
+        column(restored, QStringLiteral("SELECT id || ' ' || name || ' ' || phone || ' ' || first_name || ' ' || "
+                                        "ifnull(company, 'NULL') || ' ' || group_id FROM addressbook ORDER BY id")),
+        (QStringList{QStringLiteral("1 Ahrens 0049111 Vorname NULL 1"),
+                     QStringLiteral("2 Brandt 0049111 Vorname NULL 1")}));
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT typeof(draft) || ' ' || hex(draft) FROM drafts")),
+              QStringList{QStringLiteral("blob 00FF10")});
+    EXPECT_TRUE(restored.execute(QStringLiteral("UPDATE settings SET appkey = 'neu'")));
+    EXPECT_TRUE(restored.execute(QStringLiteral("INSERT INTO drafts (draft) VALUES ('neu')")));
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT appkey FROM settings")), QStringList{QStringLiteral("neu")});
+    // The counters came along although the ids were copied into a table made anew.
+    ASSERT_TRUE(restored.execute(QStringLiteral("INSERT INTO addressbook (name) VALUES ('Danach')")));
+    EXPECT_EQ(restored.lastInsertRowId(), 4);
+}
+
+TEST_F(BackupRestore, ABackupOfEachOlderVersionRestoresIntoThatVersionsTables)
+{
+    struct Case
+    {
+        const char* version;
+        const char* tables;
+    };
+    // Made by hand the way each version made its file, then restored and upgraded at the next start.
+    const Case cases[] = {
+        {"1.00", "addressbook settings version window"},
+        {"1.10", "addressbook settings version window"},
+        {"1.20", "addressbook drafts sent settings version window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString old = documents(QStringLiteral("old-%1.pref").arg(QLatin1String(c.version)));
+        {
+            Database db(old, key());
+            ASSERT_TRUE(db.create());
+            QStringList sql = {
+                QStringLiteral("create table window (id integer PRIMARY KEY AUTOINCREMENT, top integer, left integer)"),
+                QStringLiteral(
+                    "create table addressbook (id integer PRIMARY KEY AUTOINCREMENT, name varchar, phone varchar)"),
+                QStringLiteral("create table settings (id integer PRIMARY KEY AUTOINCREMENT, appkey varchar, "
+                               "send_number varchar, sender varchar, search_updates varchar, show_assistant varchar)"),
+                QStringLiteral("create table version (id integer PRIMARY KEY AUTOINCREMENT, db_version varchar)"),
+                QStringLiteral("INSERT INTO addressbook (name, phone) VALUES ('Alt', '0111')"),
+                QStringLiteral("INSERT INTO settings (appkey) VALUES ('old')"),
+            };
+            if (QLatin1String(c.version) != QLatin1String("1.00")) {
+                sql << QStringLiteral("ALTER TABLE settings ADD user_password varchar")
+                    << QStringLiteral("ALTER TABLE settings ADD admin_password varchar")
+                    << QStringLiteral("ALTER TABLE addressbook ADD first_name varchar")
+                    << QStringLiteral("ALTER TABLE addressbook ADD company varchar")
+                    << QStringLiteral("UPDATE settings SET user_password = 'geheim'");
+            }
+            if (QLatin1String(c.version) == QLatin1String("1.20")) {
+                sql << QStringLiteral("create table drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar)")
+                    << QStringLiteral("INSERT INTO drafts (draft) VALUES ('Bin gleich da')")
+                    << QStringLiteral("create table sent (id integer PRIMARY KEY AUTOINCREMENT, date varchar, "
+                                      "time varchar, gateway varchar, receiver varchar, text varchar)")
+                    << QStringLiteral("ALTER TABLE settings ADD use_gateway1 varchar")
+                    << QStringLiteral("UPDATE settings SET use_gateway1 = 'true'");
+            }
+            sql << QStringLiteral("INSERT INTO version (db_version) VALUES ('%1')").arg(QLatin1String(c.version));
+            for (const QString& statement : sql)
+                ASSERT_TRUE(db.execute(statement)) << statement.toStdString();
+        }
+        m_test.dialogs.clear();
+        ASSERT_TRUE(live().connect());
+        restore(old);
+        ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+
+        Database restored(m_app.databaseFile(), key());
+        ASSERT_TRUE(restored.connect());
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                                  "WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name)")),
+                  QStringList{QString::fromLatin1(c.tables)});
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT db_version FROM version")),
+                  QStringList{QString::fromLatin1(c.version)});
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT name FROM addressbook")), QStringList{QStringLiteral("Alt")});
+        if (QLatin1String(c.version) != QLatin1String("1.00")) {
+            EXPECT_EQ(column(restored, QStringLiteral("SELECT user_password FROM settings")),
+                      QStringList{QStringLiteral("geheim")});
+        }
+        if (QLatin1String(c.version) == QLatin1String("1.20")) {
+            EXPECT_EQ(column(restored, QStringLiteral("SELECT draft FROM drafts")),
+                      QStringList{QStringLiteral("Bin gleich da")});
+            EXPECT_EQ(column(restored, QStringLiteral("SELECT use_gateway1 || use_gateway2 IS NULL FROM settings")),
+                      QStringList{QStringLiteral("1")});
+        }
+        // The start after the restore upgrades the file as it would have upgraded the original.
+        restored.close();
+        TestPlatform next;
+        App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+        ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+        ASSERT_TRUE(app.DBprefs().connect());
+        app.UpdateDB();
+        EXPECT_TRUE(next.dialogs.messages().isEmpty());
+        EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT db_version FROM version")), QStringList{VersionText()});
+        EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_id FROM addressbook")),
+                  QStringList{QStringLiteral("1")});
+        EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_name FROM groups")),
+                  QStringList{QStringLiteral("All Contacts")});
+    }
+}
+
+TEST_F(BackupRestore, ARestoreWritesThroughASymbolicLinkToTheLiveDatabase)
+{
+    const QString elsewhere = QDir(m_test.folders.root()).filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString real = QDir(elsewhere).filePath(QStringLiteral("real.pref"));
+    live().close();
+    ASSERT_TRUE(QFile::rename(m_app.databaseFile(), real));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../elsewhere/real.pref"), m_app.databaseFile()));
+    ASSERT_TRUE(live().connect());
+
+    takeBackup(documents());
+    addContact(QStringLiteral("Neu nach dem Backup"));
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+
+    EXPECT_TRUE(QFileInfo(m_app.databaseFile()).isSymLink());
+    EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("net.kvelta.pref")});
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("real.pref")});
+    Database restored(real, key());
+    ASSERT_TRUE(restored.connect());
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
+              (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
+}
+
+TEST_F(BackupRestore, ABackupWritesThroughASymbolicLinkAndOnlyItsOwnerMayReadIt)
+{
+    const QString real = documents(QStringLiteral("real-backup.pref"));
+    const QString link = documents(QStringLiteral("link.pref"));
+    // The link's target does not exist yet.
+    ASSERT_TRUE(QFile::link(QStringLiteral("real-backup.pref"), link));
+    takeBackup(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    Database written(real, key());
+    ASSERT_TRUE(written.connect());
+    EXPECT_EQ(column(written, QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
+              (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
+    written.close();
+
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(real), ownerOnly);
+    takeBackup(documents());
+    EXPECT_EQ(QFile::permissions(documents()), ownerOnly);
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+    EXPECT_EQ(QFile::permissions(m_app.databaseFile()), ownerOnly);
+}
+
+TEST_F(BackupRestore, TheNextBackupOrRestoreRemovesWhatAKilledOneLeftBehind)
+{
+    const auto make = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    };
+    const QDir documentsFolder(m_test.folders.documents());
+    const QDir preferences(m_test.folders.preferences());
+    const QStringList leftInDocuments = {QStringLiteral(".backup_kvelta.pref.a1B2c3.part"),
+                                         QStringLiteral(".backup_kvelta.pref.a1B2c3.part-journal")};
+    const QStringList leftInPreferences = {QStringLiteral(".net.kvelta.pref.Zz9Yy8.part"),
+                                           QStringLiteral(".net.kvelta.pref.Zz9Yy8.part-journal")};
+    // Look-alikes that are not ours stay.
+    const QStringList others = {
+        QStringLiteral(".backup_kvelta.pref.a1B2c.part"), QStringLiteral(".backup_kvelta.pref.a1B2c3.partx"),
+        QStringLiteral(".other.pref.a1B2c3.part"), QStringLiteral("backup_kvelta.pref.a1B2c3.part")};
+    for (const QString& name : leftInDocuments + others)
+        make(documentsFolder.filePath(name));
+    for (const QString& name : leftInPreferences)
+        make(preferences.filePath(name));
+
+    takeBackup(documents());
+    QStringList expected = others;
+    expected.append(QStringLiteral("backup_kvelta.pref"));
+    expected.sort();
+    QStringList found = documentsFolder.entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    EXPECT_EQ(found, expected);
+
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+    EXPECT_EQ(preferences.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("net.kvelta.pref")});
 }
 
 TEST_F(BackupRestore, ABackupReplacesAnExistingFileOnlyWhenItSucceeded)
