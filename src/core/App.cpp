@@ -70,10 +70,13 @@ void App::Event_Open()
 bool App::CreateDBprefs()
 {
     Database& db = DBprefs();
-    if (!db.create() || !DatabaseSchema::create(db, dbMyContacts(), VersionText())) {
+    // A file that create() did not make itself (one that another start made meanwhile) is not ours.
+    const bool made = db.create();
+    if (!made || !DatabaseSchema::create(db, dbMyContacts(), VersionText())) {
         // A half-made file would be taken for a database at the next start.
         db.close();
-        QFile::remove(databaseFile());
+        if (made)
+            QFile::remove(databaseFile());
         m_platform.dialogs.message(QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank."));
         quit();
         return false;

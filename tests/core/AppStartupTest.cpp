@@ -114,6 +114,23 @@ TEST_F(Startup, AFolderThatCannotHoldTheFileReportsTheCreationError)
     EXPECT_EQ(winMain::existing(), nullptr);
 }
 
+TEST_F(Startup, ACreationThatMeetsAFileMadeMeanwhileLeavesThatFileAlone)
+{
+    // Another start made the file after this one found none.
+    {
+        QFile other(m_app.databaseFile());
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("made by another start");
+    }
+    EXPECT_FALSE(m_app.CreateDBprefs());
+    EXPECT_EQ(m_test.dialogs.messages(),
+              QStringList{QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank.")});
+    EXPECT_TRUE(m_test.application.quitCalled());
+    QFile other(m_app.databaseFile());
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("made by another start"));
+}
+
 TEST_F(Startup, UnreadableSettingsReportAndQuit)
 {
     firstStart();
