@@ -17,11 +17,20 @@
 
 #include "BuildSettings.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The exit code of a start that ends on a database it cannot use.
+constexpr int fatalDatabaseError = 1;
+
+} // namespace
 
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
     : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
@@ -55,10 +64,19 @@ void App::Event_Open()
     if (QFileInfo::exists(databaseFile())) {
         if (!db.connect()) {
             DisplayDatabaseError(false);
-            quit();
+            quit(fatalDatabaseError);
             return;
         }
-        UpdateDB();
+        // A start killed while it made the first database leaves a file without any table: it is
+        // still a new database.
+        if (DatabaseSchema::isEmpty(db)) {
+            if (!DatabaseSchema::create(db, dbMyContacts(), VersionText())) {
+                reportCreationFailure();
+                return;
+            }
+        } else {
+            UpdateDB();
+        }
     } else if (!CreateDBprefs()) {
         return;
     }
@@ -77,11 +95,16 @@ bool App::CreateDBprefs()
         db.close();
         if (made)
             QFile::remove(databaseFile());
-        m_platform.dialogs.message(QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank."));
-        quit();
+        reportCreationFailure();
         return false;
     }
     return true;
+}
+
+void App::reportCreationFailure()
+{
+    m_platform.dialogs.message(QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank."));
+    quit(fatalDatabaseError);
 }
 
 void App::DisplayDatabaseError(bool rollback)
@@ -141,10 +164,20 @@ bool App::LoadSettings()
     if (!rows) {
         DisplayDatabaseError(false);
         // Without settings nothing can open; a program without any window could only be killed.
-        quit();
+        quit(fatalDatabaseError);
         return false;
     }
     read(*rows, 0);
+    // A damaged password could never be entered, and taking it for none would open what it guards.
+    for (const auto& [column, value] :
+         {std::pair{"user_password", &UserPassword}, {"admin_password", &AdminPassword}}) {
+        if (PasswordHash::form(*value) == PasswordHash::Form::Broken) {
+            m_platform.dialogs.message(QStringLiteral("Database Error: %1\n\nthe stored value of %2 is damaged")
+                                           .arg(QString::number(SQLITE_CORRUPT), QLatin1String(column)));
+            quit(fatalDatabaseError);
+            return false;
+        }
+    }
     hashClearPasswords();
     // Without a start password the main window may open from here on.
     if (UserPassword.isEmpty())
@@ -165,7 +198,7 @@ void App::hashClearPasswords()
     std::vector<std::pair<const Password*, QString>> digests;
     for (const Password& password : passwords) {
         const QString& value = this->*password.property;
-        if (!value.isEmpty() && !PasswordHash::isHash(value))
+        if (!value.isEmpty() && PasswordHash::form(value) == PasswordHash::Form::ClearText)
             digests.emplace_back(&password, PasswordHash::make(value));
     }
     if (digests.empty())

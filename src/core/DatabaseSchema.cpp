@@ -206,6 +206,12 @@ QStringList DatabaseSchema::tableNames()
             QStringLiteral("sent"),   QStringLiteral("settings"),    QStringLiteral("version")};
 }
 
+bool DatabaseSchema::isEmpty(Database& db)
+{
+    const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return rows && rows->Field(0, 0) == QLatin1String("0");
+}
+
 std::optional<QString> DatabaseSchema::fileVersion(Database& db)
 {
     const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT db_version FROM version"));

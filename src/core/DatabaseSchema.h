@@ -31,6 +31,10 @@ public:
     // The names of the program's tables.
     [[nodiscard]] static QStringList tableNames();
 
+    // Whether the database holds nothing at all (an empty file is such a database). A database that
+    // cannot be read counts as not empty.
+    [[nodiscard]] static bool isEmpty(Database& db);
+
     // db_version of the first version row (NULL or no row gives the empty text); nothing on a
     // database error.
     [[nodiscard]] static std::optional<QString> fileVersion(Database& db);
