@@ -32,9 +32,9 @@ constexpr int misused = 2;
 
 void beat()
 {
-    static std::chrono::steady_clock::time_point last;
+    static std::optional<std::chrono::steady_clock::time_point> last;
     const auto now = std::chrono::steady_clock::now();
-    if (now - last < beatInterval)
+    if (last && now - *last < beatInterval)
         return;
     last = now;
     std::fputc('.', stdout);
@@ -55,6 +55,7 @@ int refuse(const QString& why)
 
 int check(const QString& backupFile, const QString& newFile)
 {
+    beat();
     const QFileInfo target(newFile);
     if (!target.isFile() || target.size() != 0) {
         std::fprintf(stderr, "the new file must exist and be empty\n");
@@ -81,8 +82,8 @@ int check(const QString& backupFile, const QString& newFile)
 
 } // namespace
 
-BackupCheck::BackupCheck(QString program, int idleTimeoutMs)
-    : m_program(std::move(program)), m_idleTimeoutMs(idleTimeoutMs)
+BackupCheck::BackupCheck(QString program, int idleTimeoutMs, int startTimeoutMs)
+    : m_program(std::move(program)), m_idleTimeoutMs(idleTimeoutMs), m_startTimeoutMs(startTimeoutMs)
 {
 }
 
@@ -99,12 +100,11 @@ bool BackupCheck::run(const QString& backupFile, const QString& newFile)
     QEventLoop loop;
     QTimer silence;
     silence.setSingleShot(true);
-    silence.setInterval(m_idleTimeoutMs);
     bool silent = false;
     QByteArray errors;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
         process.readAllStandardOutput();
-        silence.start();
+        silence.start(m_idleTimeoutMs);
     });
     QObject::connect(&process, &QProcess::readyReadStandardError, &loop, [&] {
         errors += process.readAllStandardError();
@@ -121,14 +121,14 @@ bool BackupCheck::run(const QString& backupFile, const QString& newFile)
     });
 
     process.start();
-    silence.start();
+    silence.start(m_startTimeoutMs);
     // A program that cannot start may say so before the loop runs.
     if (process.state() != QProcess::NotRunning)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (silent) {
         process.kill();
         process.waitForFinished(m_idleTimeoutMs);
-        return fail(QStringLiteral("the check gave no sign of life for %1 ms").arg(m_idleTimeoutMs));
+        return fail(QStringLiteral("the check gave no sign of life in time"));
     }
     errors += process.readAllStandardError();
     errors.truncate(maxErrorBytes);

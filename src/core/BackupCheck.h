@@ -11,14 +11,17 @@
 //
 // The program is started as `program --check-backup <backup file> <new file>`: it copies the backup's
 // tables into the new file, which must exist and be empty, and ends with 0 on success. While it works
-// it writes a "." to its standard output now and then.
+// it writes a "." to its standard output now and then, the first one as soon as it runs.
 class BackupCheck
 {
 public:
-    static constexpr int defaultIdleTimeoutMs = 10000;
+    static constexpr int defaultStartTimeoutMs = 60000;
+    static constexpr int defaultIdleTimeoutMs = 15000;
 
-    // program is normally the running executable; idleTimeoutMs is how long it may stay silent.
-    explicit BackupCheck(QString program, int idleTimeoutMs = defaultIdleTimeoutMs);
+    // program is normally the running executable. It may take startTimeoutMs to give its first sign of
+    // life (starting a program takes long on a busy machine), then stay silent for idleTimeoutMs at most.
+    explicit BackupCheck(QString program, int idleTimeoutMs = defaultIdleTimeoutMs,
+                         int startTimeoutMs = defaultStartTimeoutMs);
     ~BackupCheck();
 
     // Runs the check and waits for it; timers and sockets go on meanwhile, user input waits. False when
@@ -38,5 +41,6 @@ private:
 
     QString m_program;
     int m_idleTimeoutMs;
+    int m_startTimeoutMs;
     QString m_error;
 };

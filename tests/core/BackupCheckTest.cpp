@@ -37,16 +37,19 @@ TEST_F(BackupCheckProcess, OnlyAClearSuccessCounts)
     };
     const Case cases[] = {
         {"success", "exit 0", true},
+        {"a slow start, then signs of life",
+         "sleep 1.5; i=0; while [ $i -lt 4 ]; do printf .; sleep 0.1; i=$((i+1)); done", true},
         {"a long check that shows signs of life",
          "i=0; while [ $i -lt 8 ]; do printf .; sleep 0.1; i=$((i+1)); done; exit 0", true},
         {"refusal", "echo 'the source is damaged' >&2; exit 1", false},
         {"crash", "kill -SEGV $$", false},
-        {"silence", "exec sleep 30", false},
+        {"no sign of life at all", "exec sleep 30", false},
         {"signs of life, then silence", "printf .; exec sleep 30", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BackupCheck check(script(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')), c.body), 500);
+        BackupCheck check(script(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')), c.body), 1000,
+                          3000);
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(check.run(QStringLiteral("backup.pref"), QStringLiteral("new.pref")), c.accepted);
@@ -58,7 +61,7 @@ TEST_F(BackupCheckProcess, OnlyAClearSuccessCounts)
 
 TEST_F(BackupCheckProcess, AProgramThatCannotStartRefuses)
 {
-    BackupCheck check(QDir(m_dir.path()).filePath(QStringLiteral("missing")), 500);
+    BackupCheck check(QDir(m_dir.path()).filePath(QStringLiteral("missing")), 1000, 3000);
     EXPECT_FALSE(check.run(QStringLiteral("backup.pref"), QStringLiteral("new.pref")));
     EXPECT_FALSE(check.lastError().isEmpty());
 }
@@ -66,7 +69,8 @@ TEST_F(BackupCheckProcess, AProgramThatCannotStartRefuses)
 TEST_F(BackupCheckProcess, TheCheckGetsItsModeAndBothFiles)
 {
     const QString said = QDir(m_dir.path()).filePath(QStringLiteral("arguments"));
-    BackupCheck check(script(QStringLiteral("echo"), "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\""), 500);
+    BackupCheck check(script(QStringLiteral("echo"), "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\""), 1000,
+                      3000);
     ASSERT_TRUE(check.run(QStringLiteral("/a b/backup.pref"), QStringLiteral("/c/.new")));
     QFile file(said);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,31 @@ protected:
         EXPECT_FALSE(m_test.application.quitCalled());
         EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("net.kvelta.pref")});
+    }
+
+    QString copyOfBackup(const QString& name)
+    {
+        const QString file = documents(name);
+        EXPECT_TRUE(QFile::copy(documents(), file));
+        return file;
+    }
+
+    struct Refused
+    {
+        const char* name;
+        std::function<QString()> make;
+    };
+    // Restores each file: every one is refused and leaves the live database as it was.
+    void expectEachRefused(const std::vector<Refused>& cases)
+    {
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_test.dialogs.clear();
+            restore(c.make());
+            EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
+            expectLiveIntact();
+            ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
+        }
     }
 
     TestPlatform m_test;
@@ -204,13 +230,6 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
     takeBackup(documents(QStringLiteral("big.pref")));
     ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM drafts WHERE id > 1")));
 
-    const auto withSchemaRow = [](const QString& file, const QString& name, const QString& sql) {
-        Database db(file, key());
-        ASSERT_TRUE(db.connect());
-        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = ON")));
-        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE name = ?"), {sql, name}));
-        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = OFF")));
-    };
     // A copy of the file that lacks the last 1/n of it, rounded to whole pages.
     const auto cutBackup = [this](const QString& from, int n) {
         QFile big(from);
@@ -224,25 +243,7 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
         cut.write(bytes.left(keep));
         return file;
     };
-    const auto copyOfBackup = [this](const QString& name) {
-        const QString file = documents(name);
-        EXPECT_TRUE(QFile::copy(documents(), file));
-        return file;
-    };
-    const auto withoutTable = [&](const QString& table) {
-        const QString file = copyOfBackup(QStringLiteral("no-%1.pref").arg(table));
-        Database db(file, key());
-        EXPECT_TRUE(db.connect());
-        EXPECT_TRUE(db.execute(QStringLiteral("DROP TABLE %1").arg(table)));
-        return file;
-    };
-
-    struct Case
-    {
-        const char* name;
-        std::function<QString()> make;
-    };
-    const Case cases[] = {
+    expectEachRefused({
         {"missing file", [&] { return documents(QStringLiteral("missing.pref")); }},
         {"another key",
          [&] {
@@ -254,29 +255,6 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
          }},
         {"file cut in half", [&] { return cutBackup(documents(QStringLiteral("big.pref")), 2); }},
         {"file without its last page", [&] { return cutBackup(documents(QStringLiteral("big.pref")), 1); }},
-        {"a second statement in sqlite_master",
-         [&] {
-             const QString file = copyOfBackup(QStringLiteral("second-statement.pref"));
-             withSchemaRow(file, QStringLiteral("drafts"),
-                           QStringLiteral("CREATE TABLE drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar); "
-                                          "DELETE FROM settings"));
-             return file;
-         }},
-        {"a stored statement that makes another table",
-         [&] {
-             const QString file = copyOfBackup(QStringLiteral("other-table.pref"));
-             withSchemaRow(file, QStringLiteral("drafts"), QStringLiteral("CREATE TABLE evil (id integer)"));
-             return file;
-         }},
-        {"a stored statement that crashes the database library while the file is opened",
-         [&] {
-             const QString file = copyOfBackup(QStringLiteral("crash.pref"));
-             withSchemaRow(file, QStringLiteral("version"),
-                           QStringLiteral("CREATE TABLE version AS SELECT * FROM settings"));
-             return file;
-         }},
-        {"no settings table", [&] { return withoutTable(QStringLiteral("settings")); }},
-        {"no version table", [&] { return withoutTable(QStringLiteral("version")); }},
         {"not a database",
          [&] {
              const QString file = documents(QStringLiteral("text.pref"));
@@ -285,15 +263,48 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
              text.write(QByteArray(5000, 'x'));
              return file;
          }},
+    });
+}
+
+TEST_F(BackupRestore, ACraftedBackupIsRefusedAndTheProgramGoesOn)
+{
+    takeBackup(documents());
+    const auto withSchemaRow = [this](const QString& name, const QString& table, const QString& sql) {
+        const QString file = copyOfBackup(name);
+        Database db(file, key());
+        EXPECT_TRUE(db.connect());
+        EXPECT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = ON")));
+        EXPECT_TRUE(db.execute(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE name = ?"), {sql, table}));
+        EXPECT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = OFF")));
+        return file;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_test.dialogs.clear();
-        restore(c.make());
-        EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
-        expectLiveIntact();
-        ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
-    }
+    const auto withoutTable = [this](const QString& table) {
+        const QString file = copyOfBackup(QStringLiteral("no-%1.pref").arg(table));
+        Database db(file, key());
+        EXPECT_TRUE(db.connect());
+        EXPECT_TRUE(db.execute(QStringLiteral("DROP TABLE %1").arg(table)));
+        return file;
+    };
+    expectEachRefused({
+        {"a second statement in sqlite_master",
+         [&] {
+             return withSchemaRow(QStringLiteral("second-statement.pref"), QStringLiteral("drafts"),
+                                  QStringLiteral("CREATE TABLE drafts (id integer PRIMARY KEY AUTOINCREMENT, "
+                                                 "draft varchar); DELETE FROM settings"));
+         }},
+        {"a stored statement that makes another table",
+         [&] {
+             return withSchemaRow(QStringLiteral("other-table.pref"), QStringLiteral("drafts"),
+                                  QStringLiteral("CREATE TABLE evil (id integer)"));
+         }},
+        {"a stored statement that crashes the database library while the file is opened",
+         [&] {
+             return withSchemaRow(QStringLiteral("crash.pref"), QStringLiteral("version"),
+                                  QStringLiteral("CREATE TABLE version AS SELECT * FROM settings"));
+         }},
+        {"no settings table", [&] { return withoutTable(QStringLiteral("settings")); }},
+        {"no version table", [&] { return withoutTable(QStringLiteral("version")); }},
+    });
 }
 
 TEST_F(BackupRestore, NoSqlTextOfABackupComesAlongOnlyItsData)
