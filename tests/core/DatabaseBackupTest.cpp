@@ -363,91 +363,95 @@ TEST_F(BackupRestore, NoSqlTextOfABackupComesAlongOnlyItsData)
     EXPECT_EQ(restored.lastInsertRowId(), 4);
 }
 
-TEST_F(BackupRestore, ABackupOfEachOlderVersionRestoresIntoThatVersionsTables)
+struct OlderVersion
 {
-    struct Case
-    {
-        const char* version;
-        const char* tables;
-    };
-    // Made by hand the way each version made its file, then restored and upgraded at the next start.
-    const Case cases[] = {
-        {"1.00", "addressbook settings version window"},
-        {"1.10", "addressbook settings version window"},
-        {"1.20", "addressbook drafts sent settings version window"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        const QString old = documents(QStringLiteral("old-%1.pref").arg(QLatin1String(c.version)));
-        {
-            Database db(old, key());
-            ASSERT_TRUE(db.create());
-            QStringList sql = {
-                QStringLiteral("create table window (id integer PRIMARY KEY AUTOINCREMENT, top integer, left integer)"),
-                QStringLiteral(
-                    "create table addressbook (id integer PRIMARY KEY AUTOINCREMENT, name varchar, phone varchar)"),
-                QStringLiteral("create table settings (id integer PRIMARY KEY AUTOINCREMENT, appkey varchar, "
-                               "send_number varchar, sender varchar, search_updates varchar, show_assistant varchar)"),
-                QStringLiteral("create table version (id integer PRIMARY KEY AUTOINCREMENT, db_version varchar)"),
-                QStringLiteral("INSERT INTO addressbook (name, phone) VALUES ('Alt', '0111')"),
-                QStringLiteral("INSERT INTO settings (appkey) VALUES ('old')"),
-            };
-            if (QLatin1String(c.version) != QLatin1String("1.00")) {
-                sql << QStringLiteral("ALTER TABLE settings ADD user_password varchar")
-                    << QStringLiteral("ALTER TABLE settings ADD admin_password varchar")
-                    << QStringLiteral("ALTER TABLE addressbook ADD first_name varchar")
-                    << QStringLiteral("ALTER TABLE addressbook ADD company varchar")
-                    << QStringLiteral("UPDATE settings SET user_password = 'geheim'");
-            }
-            if (QLatin1String(c.version) == QLatin1String("1.20")) {
-                sql << QStringLiteral("create table drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar)")
-                    << QStringLiteral("INSERT INTO drafts (draft) VALUES ('Bin gleich da')")
-                    << QStringLiteral("create table sent (id integer PRIMARY KEY AUTOINCREMENT, date varchar, "
-                                      "time varchar, gateway varchar, receiver varchar, text varchar)")
-                    << QStringLiteral("ALTER TABLE settings ADD use_gateway1 varchar")
-                    << QStringLiteral("UPDATE settings SET use_gateway1 = 'true'");
-            }
-            sql << QStringLiteral("INSERT INTO version (db_version) VALUES ('%1')").arg(QLatin1String(c.version));
-            for (const QString& statement : sql)
-                ASSERT_TRUE(db.execute(statement)) << statement.toStdString();
-        }
-        m_test.dialogs.clear();
-        ASSERT_TRUE(live().connect());
-        restore(old);
-        ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+    const char* version;
+    const char* tables;
+};
 
-        Database restored(m_app.databaseFile(), key());
-        ASSERT_TRUE(restored.connect());
-        EXPECT_EQ(column(restored, QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
-                                                  "WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name)")),
-                  QStringList{QString::fromLatin1(c.tables)});
-        EXPECT_EQ(column(restored, QStringLiteral("SELECT db_version FROM version")),
-                  QStringList{QString::fromLatin1(c.version)});
-        EXPECT_EQ(column(restored, QStringLiteral("SELECT name FROM addressbook")), QStringList{QStringLiteral("Alt")});
+class OlderBackup : public BackupRestore, public ::testing::WithParamInterface<OlderVersion>
+{
+};
+
+// Made by hand the way each version made its file, then restored and upgraded at the next start.
+INSTANTIATE_TEST_SUITE_P(Versions, OlderBackup,
+                         ::testing::Values(OlderVersion{"1.00", "addressbook settings version window"},
+                                           OlderVersion{"1.10", "addressbook settings version window"},
+                                           OlderVersion{"1.20", "addressbook drafts sent settings version window"}),
+                         [](const ::testing::TestParamInfo<OlderVersion>& info) {
+                             return QString::fromLatin1(info.param.version).remove(QLatin1Char('.')).toStdString();
+                         });
+
+TEST_P(OlderBackup, RestoresIntoThatVersionsTablesAndIsUpgradedAtTheNextStart)
+{
+    const OlderVersion& c = GetParam();
+    const QString old = documents(QStringLiteral("old-%1.pref").arg(QLatin1String(c.version)));
+    {
+        Database db(old, key());
+        ASSERT_TRUE(db.create());
+        QStringList sql = {
+            QStringLiteral("create table window (id integer PRIMARY KEY AUTOINCREMENT, top integer, left integer)"),
+            QStringLiteral(
+                "create table addressbook (id integer PRIMARY KEY AUTOINCREMENT, name varchar, phone varchar)"),
+            QStringLiteral("create table settings (id integer PRIMARY KEY AUTOINCREMENT, appkey varchar, "
+                           "send_number varchar, sender varchar, search_updates varchar, show_assistant varchar)"),
+            QStringLiteral("create table version (id integer PRIMARY KEY AUTOINCREMENT, db_version varchar)"),
+            QStringLiteral("INSERT INTO addressbook (name, phone) VALUES ('Alt', '0111')"),
+            QStringLiteral("INSERT INTO settings (appkey) VALUES ('old')"),
+        };
         if (QLatin1String(c.version) != QLatin1String("1.00")) {
-            EXPECT_EQ(column(restored, QStringLiteral("SELECT user_password FROM settings")),
-                      QStringList{QStringLiteral("geheim")});
+            sql << QStringLiteral("ALTER TABLE settings ADD user_password varchar")
+                << QStringLiteral("ALTER TABLE settings ADD admin_password varchar")
+                << QStringLiteral("ALTER TABLE addressbook ADD first_name varchar")
+                << QStringLiteral("ALTER TABLE addressbook ADD company varchar")
+                << QStringLiteral("UPDATE settings SET user_password = 'geheim'");
         }
         if (QLatin1String(c.version) == QLatin1String("1.20")) {
-            EXPECT_EQ(column(restored, QStringLiteral("SELECT draft FROM drafts")),
-                      QStringList{QStringLiteral("Bin gleich da")});
-            EXPECT_EQ(column(restored, QStringLiteral("SELECT use_gateway1 || use_gateway2 IS NULL FROM settings")),
-                      QStringList{QStringLiteral("1")});
+            sql << QStringLiteral("create table drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar)")
+                << QStringLiteral("INSERT INTO drafts (draft) VALUES ('Bin gleich da')")
+                << QStringLiteral("create table sent (id integer PRIMARY KEY AUTOINCREMENT, date varchar, "
+                                  "time varchar, gateway varchar, receiver varchar, text varchar)")
+                << QStringLiteral("ALTER TABLE settings ADD use_gateway1 varchar")
+                << QStringLiteral("UPDATE settings SET use_gateway1 = 'true'");
         }
-        // The start after the restore upgrades the file as it would have upgraded the original.
-        restored.close();
-        TestPlatform next;
-        App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
-        ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
-        ASSERT_TRUE(app.DBprefs().connect());
-        app.UpdateDB();
-        EXPECT_TRUE(next.dialogs.messages().isEmpty());
-        EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT db_version FROM version")), QStringList{VersionText()});
-        EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_id FROM addressbook")),
-                  QStringList{QStringLiteral("1")});
-        EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_name FROM groups")),
-                  QStringList{QStringLiteral("All Contacts")});
+        sql << QStringLiteral("INSERT INTO version (db_version) VALUES ('%1')").arg(QLatin1String(c.version));
+        for (const QString& statement : sql)
+            ASSERT_TRUE(db.execute(statement)) << statement.toStdString();
     }
+    restore(old);
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+
+    Database restored(m_app.databaseFile(), key());
+    ASSERT_TRUE(restored.connect());
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                              "WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name)")),
+              QStringList{QString::fromLatin1(c.tables)});
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT db_version FROM version")),
+              QStringList{QString::fromLatin1(c.version)});
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT name FROM addressbook")), QStringList{QStringLiteral("Alt")});
+    if (QLatin1String(c.version) != QLatin1String("1.00")) {
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT user_password FROM settings")),
+                  QStringList{QStringLiteral("geheim")});
+    }
+    if (QLatin1String(c.version) == QLatin1String("1.20")) {
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT draft FROM drafts")),
+                  QStringList{QStringLiteral("Bin gleich da")});
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT use_gateway1 || use_gateway2 IS NULL FROM settings")),
+                  QStringList{QStringLiteral("1")});
+    }
+    // The start after the restore upgrades the file as it would have upgraded the original.
+    restored.close();
+    TestPlatform next;
+    App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+    ASSERT_TRUE(app.DBprefs().connect());
+    app.UpdateDB();
+    EXPECT_TRUE(next.dialogs.messages().isEmpty());
+    EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT db_version FROM version")), QStringList{VersionText()});
+    EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_id FROM addressbook")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_name FROM groups")),
+              QStringList{QStringLiteral("All Contacts")});
 }
 
 TEST_F(BackupRestore, ARestoreWritesThroughASymbolicLinkToTheLiveDatabase)

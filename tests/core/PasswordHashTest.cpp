@@ -152,7 +152,22 @@ TEST(PasswordHashCheck, ClearTextAndDigestFollowOneCaseRule)
         ++checked;
     }
     EXPECT_GT(checked, 1000000);
-    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("οδυσσευς"), PasswordHash::make(QStringLiteral("ΟΔΥΣΣΕΥΣ"))));
+
+    struct Case
+    {
+        const char* stored;
+        const char* entry;
+    };
+    // Pairs that the comparison ignoring case takes as equal while their lower-case forms differ.
+    const Case cases[] = {{"ΟΔΥΣΣΕΥΣ", "οδυσσευς"}, {"µ-Wert", "Μ-WERT"}, {"ſchön", "SCHÖN"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromUtf8(c.stored);
+        const QString entry = QString::fromUtf8(c.entry);
+        ASSERT_TRUE(PasswordHash::matches(entry, stored));
+        ASSERT_NE(stored.toLower(), entry.toLower());
+        EXPECT_TRUE(PasswordHash::matches(entry, PasswordHash::make(stored)));
+    }
 }
 
 } // namespace
