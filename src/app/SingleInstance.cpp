@@ -1,10 +1,18 @@
 #include "app/SingleInstance.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +23,34 @@ const QByteArray activateCommand = QByteArrayLiteral("activate");
 // A message longer than this is no message of ours.
 constexpr qint64 maxMessageBytes = 4096;
 constexpr int waitMs = 2000;
+// How long a start keeps trying to reach the program that holds the lock: that one may have taken
+// it a moment ago and not listen yet.
+constexpr int startWaitMs = 10000;
+constexpr int retryMs = 50;
+const QString socketName = QStringLiteral("kvelta.socket");
+
+// Whether the process at the other end of a local socket runs as this user.
+bool isSameUser(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return false;
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof(credentials))
+        return false;
+    return credentials.uid == ::geteuid();
+}
+
+QByteArray messageFor(const std::optional<QString>& number)
+{
+    if (!number)
+        return activateCommand + '\n';
+    // A line end would end the message early; a number holds no control character anyway.
+    QString text = *number;
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return numberCommand + text.toUtf8() + '\n';
+}
 
 } // namespace
 
@@ -27,41 +63,104 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultServerName()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return QDir(runtime).filePath(QStringLiteral("kvelta.socket"));
-    return QStringLiteral("kvelta-%1").arg(::getuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && PrivateFolder::isPrivate(runtime))
+        return QDir(runtime).filePath(socketName);
+    // Without it, a folder of the user's own: in the shared temporary folder, where another user may
+    // have taken the name first, else in the user's cache folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QStringList folders = {QDir::temp().filePath(QStringLiteral("kvelta-%1").arg(::geteuid()))};
+    if (!cache.isEmpty() && PrivateFolder::create(cache))
+        folders.append(QDir(cache).filePath(QStringLiteral("kvelta")));
+    for (const QString& folder : folders) {
+        if (PrivateFolder::ensure(folder))
+            return QDir(folder).filePath(socketName);
+    }
+    return {};
+}
+
+void SingleInstance::setConnectionLimits(int idleTimeoutMs, int maxConnections)
+{
+    m_idleTimeoutMs = idleTimeoutMs;
+    m_maxConnections = maxConnections;
+}
+
+bool SingleInstance::takeLock()
+{
+    if (m_serverName.isEmpty())
+        return false;
+    if (!m_lock) {
+        m_lock = std::make_unique<QLockFile>(m_serverName + QStringLiteral(".lock"));
+        // The lock is held for the whole run: only a holder that no longer runs gives it up.
+        m_lock->setStaleLockTime(0);
+    }
+    return m_lock->isLocked() || m_lock->tryLock(0);
 }
 
 SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>& number)
 {
+    const QByteArray message = messageFor(number);
+    if (message.size() > maxMessageBytes)
+        return Forwarding::Failed;
+    if (m_serverName.isEmpty())
+        return Forwarding::NoInstance;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (takeLock())
+            return Forwarding::NoInstance;
+        switch (deliver(message)) {
+        case Delivery::Delivered:
+            return Forwarding::Delivered;
+        case Delivery::Refused:
+            return Forwarding::Failed;
+        case Delivery::NotListening:
+            break;
+        }
+        // Where no lock can be made at all, nothing can be agreed on: this start runs on its own.
+        if (m_lock->error() != QLockFile::LockFailedError)
+            return Forwarding::NoInstance;
+        if (waited.elapsed() > startWaitMs)
+            return Forwarding::Failed;
+        QThread::msleep(retryMs);
+    }
+}
+
+SingleInstance::Delivery SingleInstance::deliver(const QByteArray& message) const
+{
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(waitMs))
-        return Forwarding::NoInstance;
-    const QByteArray message = (number ? numberCommand + number->toUtf8() : activateCommand) + '\n';
-    if (message.size() > maxMessageBytes || socket.write(message) != message.size())
-        return Forwarding::Failed;
+        return Delivery::NotListening;
+    // A socket of another user's program gets nothing, not even the wish to be seen.
+    if (!isSameUser(socket.socketDescriptor())) {
+        socket.abort();
+        return Delivery::Refused;
+    }
+    if (socket.write(message) != message.size())
+        return Delivery::NotListening;
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(waitMs))
-            return Forwarding::Failed;
+            return Delivery::NotListening;
     }
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(waitMs);
-    return Forwarding::Delivered;
+    return Delivery::Delivered;
 }
 
 bool SingleInstance::listen()
 {
+    if (!takeLock())
+        return false;
     if (m_server == nullptr) {
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     }
-    if (m_server->listen(m_serverName))
+    if (m_server->isListening())
         return true;
-    // No instance answered forward(), so a socket still there was left behind by one that crashed.
+    // This program holds the lock, so a socket still there was left behind by one that crashed.
     QLocalServer::removeServer(m_serverName);
     return m_server->listen(m_serverName);
 }
@@ -69,8 +168,20 @@ bool SingleInstance::listen()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (m_openConnections >= m_maxConnections || !isSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_openConnections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { readMessage(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A later start writes its line at once; a connection that stays silent holds a descriptor.
+        QTimer::singleShot(m_idleTimeoutMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         readMessage(socket);
     }
 }
@@ -78,8 +189,10 @@ void SingleInstance::acceptConnections()
 void SingleInstance::readMessage(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > maxMessageBytes)
+        if (socket->bytesAvailable() > maxMessageBytes) {
             socket->abort();
+            socket->deleteLater();
+        }
         return;
     }
     QByteArray line = socket->readLine(maxMessageBytes + 1);

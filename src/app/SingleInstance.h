@@ -3,13 +3,19 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 // Keeps the program to one running instance per user. A later start hands its phone number (or just
 // the wish to be seen) to the running one over a local socket and ends.
+//
+// A lock file beside the socket decides which start is the running instance: it is held for the whole
+// run, so that two starts at the same moment cannot both listen, and a socket is only ever removed by
+// the start that holds the lock. Both ends check that the other belongs to the same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -22,26 +28,50 @@ public:
         Failed
     };
 
+    static constexpr int defaultIdleTimeoutMs = 3000;
+    static constexpr int defaultMaxConnections = 16;
+
+    // serverName is the socket's full path.
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The user's own socket: in the per-user runtime folder, or named after the user id.
+    // The user's own socket: in the runtime folder when only the user may enter it, else in a folder
+    // made for the user alone; empty when there is no such folder.
     [[nodiscard]] static QString defaultServerName();
 
-    // Hands the number (nothing: only bring the program forward) to a running instance.
+    // Hands the number (nothing: only bring the program forward) to the running instance. NoInstance
+    // means this start is to become it: it holds the lock from now on and listen() follows.
     [[nodiscard]] Forwarding forward(const std::optional<QString>& number);
 
-    // Becomes the running instance: takes over a socket left behind by a crashed one and listens.
+    // Becomes the running instance: takes the lock unless held already, replaces a socket left behind
+    // by one that crashed, and listens. False when another program holds the lock.
     [[nodiscard]] bool listen();
+
+    // A connection that has not sent a complete line after idleTimeoutMs is closed; beyond
+    // maxConnections open ones a new connection is closed at once.
+    void setConnectionLimits(int idleTimeoutMs, int maxConnections);
 
 signals:
     void numberReceived(const QString& number);
     void activationRequested();
 
 private:
+    enum class Delivery
+    {
+        NotListening,
+        Delivered,
+        Refused
+    };
+
+    [[nodiscard]] bool takeLock();
+    [[nodiscard]] Delivery deliver(const QByteArray& message) const;
     void acceptConnections();
     void readMessage(QLocalSocket* socket);
 
     QString m_serverName;
+    std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    int m_idleTimeoutMs = defaultIdleTimeoutMs;
+    int m_maxConnections = defaultMaxConnections;
+    int m_openConnections = 0;
 };

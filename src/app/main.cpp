@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 #include "app/WindowDirectory.h"
 #include "core/App.h"
+#include "core/BackupCheck.h"
 #include "core/PhoneUri.h"
 #include "platform/FreedesktopNotifier.h"
 #include "platform/Platform.h"
@@ -20,6 +21,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The check of a backup file runs in a process of its own, without any window.
+    if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
+        return *checked;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kvelta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kvelta"));

@@ -2,6 +2,7 @@
 
 #include "core/AppWindows.h"
 #include "core/Database.h"
+#include "core/DatabaseBackup.h"
 #include "core/DatabaseSchema.h"
 #include "core/LocalizedText.h"
 #include "core/MainWindowLink.h"
@@ -15,9 +16,18 @@
 
 #include "BuildSettings.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The exit code of a start that ends on a database it cannot use.
+constexpr int fatalDatabaseError = 1;
+
+} // namespace
 
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
     : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
@@ -51,14 +61,25 @@ QString App::dbMyContacts()
 
 void App::Event_Open()
 {
+    // A backup or restore killed midway left its temporary file beside the database.
+    DatabaseBackup::removeLeftovers(databaseFile());
     Database& db = DBprefs();
     if (QFileInfo::exists(databaseFile())) {
         if (!db.connect()) {
             DisplayDatabaseError(false);
-            quit();
+            quit(fatalDatabaseError);
             return;
         }
-        UpdateDB();
+        // A start killed while it made the first database leaves a file without any table: it is
+        // still a new database.
+        if (DatabaseSchema::isEmpty(db)) {
+            if (!DatabaseSchema::create(db, dbMyContacts(), VersionText())) {
+                reportCreationFailure();
+                return;
+            }
+        } else {
+            UpdateDB();
+        }
     } else if (!CreateDBprefs()) {
         return;
     }
@@ -70,15 +91,23 @@ void App::Event_Open()
 bool App::CreateDBprefs()
 {
     Database& db = DBprefs();
-    if (!db.create() || !DatabaseSchema::create(db, dbMyContacts(), VersionText())) {
+    // A file that create() did not make itself (one that another start made meanwhile) is not ours.
+    const bool made = db.create();
+    if (!made || !DatabaseSchema::create(db, dbMyContacts(), VersionText())) {
         // A half-made file would be taken for a database at the next start.
         db.close();
-        QFile::remove(databaseFile());
-        m_platform.dialogs.message(QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank."));
-        quit();
+        if (made)
+            QFile::remove(databaseFile());
+        reportCreationFailure();
         return false;
     }
     return true;
+}
+
+void App::reportCreationFailure()
+{
+    m_platform.dialogs.message(QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank."));
+    quit(fatalDatabaseError);
 }
 
 void App::DisplayDatabaseError(bool rollback)
@@ -138,10 +167,20 @@ bool App::LoadSettings()
     if (!rows) {
         DisplayDatabaseError(false);
         // Without settings nothing can open; a program without any window could only be killed.
-        quit();
+        quit(fatalDatabaseError);
         return false;
     }
     read(*rows, 0);
+    // A damaged password could never be entered, and taking it for none would open what it guards.
+    for (const auto& [column, value] :
+         {std::pair{"user_password", &UserPassword}, {"admin_password", &AdminPassword}}) {
+        if (PasswordHash::form(*value) == PasswordHash::Form::Broken) {
+            m_platform.dialogs.message(QStringLiteral("Database Error: %1\n\nthe stored value of %2 is damaged")
+                                           .arg(QString::number(SQLITE_CORRUPT), QLatin1String(column)));
+            quit(fatalDatabaseError);
+            return false;
+        }
+    }
     hashClearPasswords();
     // Without a start password the main window may open from here on.
     if (UserPassword.isEmpty())
@@ -162,7 +201,7 @@ void App::hashClearPasswords()
     std::vector<std::pair<const Password*, QString>> digests;
     for (const Password& password : passwords) {
         const QString& value = this->*password.property;
-        if (!value.isEmpty() && !PasswordHash::isHash(value))
+        if (!value.isEmpty() && PasswordHash::form(value) == PasswordHash::Form::ClearText)
             digests.emplace_back(&password, PasswordHash::make(value));
     }
     if (digests.empty())

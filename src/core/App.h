@@ -68,10 +68,12 @@ public:
     bool UpdateDB_From_110to120();
     bool UpdateDB_From_120to200();
     // Reads the settings row, stores clear-text passwords of older versions as digests, and on
-    // success runs the rest of the start-up.
+    // success runs the rest of the start-up. Unreadable settings or a damaged stored password end
+    // the program.
     bool LoadSettings();
 
-    // Ends the program (windows close first). Once asked, the start-up runs no further step.
+    // Ends the program (windows close first). Once asked, the start-up runs no further step. A start
+    // that ends on a database it cannot use ends with a code other than 0.
     void quit(int exitCode = 0);
     [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
 
@@ -80,6 +82,8 @@ public:
     void continueStartup();
 
 private:
+    // "Fehler beim Erstellen der Datenbank." and the end of the program.
+    void reportCreationFailure();
     void runStartupTail();
     void hashClearPasswords();
     // The start-up may open the main window from now on: a waiting number goes into it.

@@ -10,6 +10,7 @@
 
 #include "BuildSettings.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
@@ -31,7 +32,7 @@ void restoreChosenFile(App& app)
             QStringLiteral("Achtung!\n\nBeim Wiederherstellen der Daten aus einer Datensicherung gehen Ihre "
                            "jetzigen Daten unwiederruflich verloren.\nMöchten Sie den Vorgang fortsetzen?")))
         return;
-    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey)};
+    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};
     if (!copier.restore(app.DBprefs(), file)) {
         qWarning().noquote() << "Restore failed:" << copier.lastError();
         platform.dialogs.message(QStringLiteral("Fehler beim Wiederherstellen."));
@@ -54,7 +55,7 @@ bool backup(App& app)
         backupFileRequest(app, QStringLiteral("Führen Sie ein Backup der Programmdatenbank durch")));
     if (target.isEmpty())
         return true;
-    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey)};
+    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};
     if (copier.backup(app.DBprefs(), target)) {
         platform.dialogs.message(QStringLiteral("Sicherung erfolgreich."));
     } else {

@@ -4,7 +4,14 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,9 +30,21 @@ Database::~Database()
 
 bool Database::create()
 {
-    if (QFileInfo::exists(m_path))
-        return fail(SQLITE_CANTOPEN, QStringLiteral("the file already exists"));
-    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    close();
+    // Made here and only here: a file that appeared meanwhile is never taken over, and only its owner
+    // may read the new one.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        return fail(SQLITE_CANTOPEN, error == EEXIST ? QStringLiteral("the file already exists")
+                                                     : QString::fromLocal8Bit(std::strerror(error)));
+    }
+    ::close(fd);
+    if (!open(SQLITE_OPEN_READWRITE)) {
+        QFile::remove(m_path);
+        return false;
+    }
+    return true;
 }
 
 bool Database::connect()

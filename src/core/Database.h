@@ -22,7 +22,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Creates a new file and connects to it; fails when the file cannot be made.
+    // Creates a new file, readable by its owner only, and connects to it; fails when the file cannot be
+    // made or is there already. On failure nothing of it is left.
     [[nodiscard]] bool create();
     // Connects to an existing file and proves the key by reading the schema: a wrong key fails here
     // with code 26.

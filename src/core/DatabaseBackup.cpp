@@ -1,6 +1,9 @@
 #include "core/DatabaseBackup.h"
 
+#include "core/BackupCheck.h"
 #include "core/Database.h"
+#include "core/DatabaseCopy.h"
+#include "core/DatabaseSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,30 +11,14 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// The tables of the program's database; a source contributes these and nothing else.
-const QStringList& knownTables()
-{
-    static const QStringList names = {
-        QStringLiteral("window"), QStringLiteral("addressbook"), QStringLiteral("groups"), QStringLiteral("drafts"),
-        QStringLiteral("sent"),   QStringLiteral("settings"),    QStringLiteral("version")};
-    return names;
-}
-
-// SQLite keeps the autoincrement counters here and makes the table itself.
-const QString sequenceTable = QStringLiteral("sqlite_sequence");
-const QString sourceName = QStringLiteral("source");
-
-bool isCreateTable(const QString& sql)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\s*CREATE\\s+TABLE\\s"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(sql).hasMatch();
-}
+// Symbolic links followed before a chain counts as a loop.
+constexpr int maxLinks = 40;
+// The hidden temporary name beside a destination: ".name.XXXXXX.part", XXXXXX letters and digits.
+const QString temporarySuffix = QStringLiteral(".part");
 
 bool isIntact(Database& db)
 {
@@ -41,15 +28,15 @@ bool isIntact(Database& db)
 
 // A new empty file beside the destination, removed again unless kept. An empty file is a valid empty
 // database, so reserving the name and making the database are one step and no other process can
-// slip in between.
+// slip in between. Only its owner may read it.
 class TemporaryFile
 {
 public:
     explicit TemporaryFile(const QString& beside)
     {
         const QFileInfo info(beside);
-        QTemporaryFile file(
-            info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+        QTemporaryFile file(info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX") +
+                                                        temporarySuffix));
         file.setAutoRemove(false);
         if (file.open())
             m_path = file.fileName();
@@ -83,25 +70,33 @@ private:
 
 } // namespace
 
-DatabaseBackup::DatabaseBackup(QByteArray key) : m_key(std::move(key)) {}
+DatabaseBackup::DatabaseBackup(QByteArray key, QString checkProgram)
+    : m_key(std::move(key)), m_checkProgram(std::move(checkProgram))
+{
+}
 
 DatabaseBackup::~DatabaseBackup() = default;
 
-bool DatabaseBackup::backup(const Database& live, const QString& target)
+bool DatabaseBackup::backup(Database& live, const QString& target)
 {
     m_error.clear();
+    const QString destination = resolvedPath(target);
     const QString liveFile = QFileInfo(live.path()).canonicalFilePath();
-    if (!liveFile.isEmpty() && QFileInfo(target).canonicalFilePath() == liveFile)
+    if (!liveFile.isEmpty() && QFileInfo(destination).canonicalFilePath() == liveFile)
         return fail(QStringLiteral("the backup would replace the live database"));
-    const std::optional<Source> source = readSource(live.path());
-    if (!source)
-        return false;
-    TemporaryFile copy(target);
+    removeLeftovers(destination);
+    TemporaryFile copy(destination);
     if (!copy.isValid())
         return fail(QStringLiteral("cannot create a file beside the backup"));
-    if (!build(live.path(), *source, copy.path()))
-        return false;
-    if (!copy.renameTo(target))
+    {
+        Database written(copy.path(), m_key);
+        if (!written.connect())
+            return fail(QStringLiteral("cannot open the new file"), written);
+        DatabaseCopy copier;
+        if (!copier.copy(live, written))
+            return fail(copier.lastError());
+    }
+    if (!copy.renameTo(destination))
         return fail(QStringLiteral("cannot put the backup in place"));
     return true;
 }
@@ -109,17 +104,21 @@ bool DatabaseBackup::backup(const Database& live, const QString& target)
 bool DatabaseBackup::restore(Database& live, const QString& backupFile)
 {
     m_error.clear();
-    const std::optional<Source> source = readSource(backupFile);
-    if (!source)
-        return false;
-    TemporaryFile rebuilt(live.path());
+    // A live database reached through a symbolic link is replaced where the link points.
+    const QString liveFile = resolvedPath(live.path());
+    removeLeftovers(liveFile);
+    TemporaryFile rebuilt(liveFile);
     if (!rebuilt.isValid())
-        return fail(QStringLiteral("cannot create a file beside the live database"));
-    if (!build(backupFile, *source, rebuilt.path()))
+        return fail(QStringLiteral("cannot create a file beside the live database in %1")
+                        .arg(QFileInfo(liveFile).absolutePath()));
+    BackupCheck check(m_checkProgram);
+    if (!check.run(backupFile, rebuilt.path()))
+        return fail(check.lastError());
+    if (!isProgramDatabase(rebuilt.path()))
         return false;
     // Nothing may write to the old file once the new one is in its place.
     live.close();
-    if (!rebuilt.renameTo(live.path())) {
+    if (!rebuilt.renameTo(liveFile)) {
         // The old file is still in its place.
         if (!live.connect())
             return fail(QStringLiteral("cannot put the restored database in place nor open the old one again"), live);
@@ -128,117 +127,55 @@ bool DatabaseBackup::restore(Database& live, const QString& backupFile)
     return true;
 }
 
-std::optional<DatabaseBackup::Source> DatabaseBackup::readSource(const QString& file)
+void DatabaseBackup::removeLeftovers(const QString& file)
 {
-    Database db(file, m_key);
-    if (!db.connect()) {
-        fail(QStringLiteral("cannot open the source"), db);
-        return std::nullopt;
+    const QFileInfo info(resolvedPath(file));
+    const QRegularExpression leftover(
+        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.part(-journal)?$").arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
     }
-    if (!isIntact(db)) {
-        fail(QStringLiteral("the source is damaged"), db);
-        return std::nullopt;
-    }
-    const std::optional<RecordSet> rows =
-        db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
-    if (!rows) {
-        fail(QStringLiteral("cannot list the tables of the source"), db);
-        return std::nullopt;
-    }
-    Source source;
-    for (int row = 0; row < rows->RecordCount(); ++row) {
-        const QString name = rows->Field(row, QStringLiteral("name"));
-        if (name == sequenceTable) {
-            source.hasSequence = true;
-            continue;
-        }
-        if (!knownTables().contains(name, Qt::CaseInsensitive))
-            continue;
-        const QString sql = rows->Field(row, QStringLiteral("sql"));
-        if (!isCreateTable(sql)) {
-            fail(QStringLiteral("table %1 is not made by CREATE TABLE").arg(name));
-            return std::nullopt;
-        }
-        source.tables.push_back({name, sql});
-    }
-    for (const QString& required : {QStringLiteral("settings"), QStringLiteral("version")}) {
-        const bool found = std::any_of(source.tables.cbegin(), source.tables.cend(), [&](const Table& t) {
-            return t.name.compare(required, Qt::CaseInsensitive) == 0;
-        });
-        if (!found) {
-            fail(QStringLiteral("the source has no table %1").arg(required));
-            return std::nullopt;
-        }
-    }
-    return source;
 }
 
-bool DatabaseBackup::build(const QString& sourceFile, const Source& source, const QString& targetFile)
+QString DatabaseBackup::resolvedPath(const QString& path)
 {
-    Database target(targetFile, m_key);
-    if (!target.connect())
-        return fail(QStringLiteral("cannot open the new file"), target);
-
-    // Each statement runs alone (a second statement after it is refused) on a connection that has
-    // nothing else attached, so it can only make a table in the new file.
-    for (const Table& table : source.tables) {
-        if (!target.execute(table.sql))
-            return fail(QStringLiteral("cannot create table %1").arg(table.name), target);
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int link = 0; link < maxLinks; ++link) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            return current;
+        current = target;
     }
-    const std::optional<RecordSet> made =
-        target.select(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_%'"));
+    // A loop of links: writing to it fails and says so.
+    return current;
+}
+
+bool DatabaseBackup::isProgramDatabase(const QString& file)
+{
+    Database db(file, m_key);
+    if (!db.connect())
+        return fail(QStringLiteral("cannot open the restored database"), db);
+    if (!isIntact(db))
+        return fail(QStringLiteral("the restored database is damaged"), db);
+    const std::optional<RecordSet> made = db.select(QStringLiteral("SELECT type, name FROM sqlite_master"));
     if (!made)
-        return fail(QStringLiteral("cannot list the new tables"), target);
-    bool targetHasSequence = false;
+        return fail(QStringLiteral("cannot list the restored tables"), db);
+    QStringList allowed = DatabaseSchema::tableNames();
+    allowed.append(QStringLiteral("sqlite_sequence"));
+    QStringList tables;
     for (int row = 0; row < made->RecordCount(); ++row) {
         const QString name = made->Field(row, QStringLiteral("name"));
-        if (name == sequenceTable) {
-            targetHasSequence = true;
-            continue;
-        }
-        const bool expected =
-            made->Field(row, QStringLiteral("type")) == QLatin1String("table") &&
-            std::any_of(source.tables.cbegin(), source.tables.cend(), [&](const Table& t) { return t.name == name; });
-        if (!expected)
-            return fail(QStringLiteral("a statement made something other than its table: %1").arg(name));
+        if (made->Field(row, QStringLiteral("type")) != QLatin1String("table") || !allowed.contains(name))
+            return fail(QStringLiteral("the restored database holds %1").arg(name));
+        tables.append(name);
     }
-    if (made->RecordCount() != static_cast<int>(source.tables.size()) + (targetHasSequence ? 1 : 0))
-        return fail(QStringLiteral("a statement did not make its table"));
-
-    if (!target.attach(sourceFile, sourceName))
-        return fail(QStringLiteral("cannot attach the source"), target);
-    const QString from = Database::quoteIdentifier(sourceName);
-    bool ok = target.begin();
-    for (const Table& table : source.tables) {
-        if (!ok)
-            break;
-        const QString name = Database::quoteIdentifier(table.name);
-        ok = target.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(name, from));
-    }
-    // The counters come last and whole: copying rows with their ids has set counters of its own, and a
-    // counter may be above every id still there.
-    if (ok && source.hasSequence && targetHasSequence) {
-        ok = target.execute(QStringLiteral("DELETE FROM main.sqlite_sequence")) &&
-             target.execute(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) "
-                                           "SELECT name, seq FROM %1.sqlite_sequence")
-                                .arg(from));
-    }
-    if (!ok || !target.commit()) {
-        target.rollback();
-        return fail(QStringLiteral("cannot copy the rows"), target);
-    }
-    for (const Table& table : source.tables) {
-        const QString name = Database::quoteIdentifier(table.name);
-        const std::optional<RecordSet> counts = target.select(
-            QStringLiteral("SELECT (SELECT count(*) FROM main.%1) = (SELECT count(*) FROM %2.%1)").arg(name, from));
-        if (!counts || counts->Field(0, 0) != QLatin1String("1"))
-            return fail(QStringLiteral("table %1 was not copied whole").arg(table.name), target);
-    }
-    if (!target.detach(sourceName))
-        return fail(QStringLiteral("cannot detach the source"), target);
-    if (!isIntact(target))
-        return fail(QStringLiteral("the new file is damaged"), target);
-    target.close();
+    if (!tables.contains(QStringLiteral("settings")) || !tables.contains(QStringLiteral("version")))
+        return fail(QStringLiteral("the restored database lacks its settings or version"));
     return true;
 }
 

@@ -3,26 +3,29 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-#include <vector>
-
 class Database;
 
-// Copies the program's database into a backup file and back, table by table inside the database
-// engine. The copy is always built in a new temporary file beside its destination, checked, and only
-// then renamed into place: a failure leaves neither a half-written backup nor a damaged live database.
+// Copies the program's database into a backup file and back. The copy is always built in a new hidden
+// temporary file beside its destination, checked, and only then renamed into place: a failure leaves
+// neither a half-written backup nor a damaged live database. Temporary files that a killed program
+// left behind are removed by the next backup, restore or start.
 //
-// Only the program's own tables are taken from a source file, each by its one stored CREATE TABLE
-// statement; nothing else in the file (views, triggers, further statements) ever runs.
+// A copy holds the program's own tables for the source's version, filled column by column with bound
+// values (DatabaseCopy); no SQL text from a file ever runs. A chosen backup file is only ever opened by
+// a check in a process of its own (BackupCheck), which also builds the restored database.
+//
+// A destination that is a symbolic link is written through: its target gets the new file and the
+// link stays.
 class DatabaseBackup
 {
 public:
-    // Files are opened and made with this key, the live database's.
-    explicit DatabaseBackup(QByteArray key);
+    // Files are opened and made with this key, the live database's. checkProgram runs the check of a
+    // backup before a restore (normally the running executable).
+    DatabaseBackup(QByteArray key, QString checkProgram);
     ~DatabaseBackup();
 
     // Writes a copy of the live database to target; an existing target is replaced only on success.
-    [[nodiscard]] bool backup(const Database& live, const QString& target);
+    [[nodiscard]] bool backup(Database& live, const QString& target);
 
     // Replaces the live database file by one built from the backup file. On success live is closed and
     // stays so: the program must end. On failure live is open and unchanged.
@@ -31,24 +34,21 @@ public:
     // What went wrong last, for the log; never holds the key.
     [[nodiscard]] const QString& lastError() const { return m_error; }
 
-private:
-    struct Table
-    {
-        QString name;
-        QString sql;
-    };
-    struct Source
-    {
-        std::vector<Table> tables;
-        bool hasSequence = false;
-    };
+    // Removes the temporary files that a killed backup or restore left beside file.
+    static void removeLeftovers(const QString& file);
 
-    [[nodiscard]] std::optional<Source> readSource(const QString& file);
-    [[nodiscard]] bool build(const QString& sourceFile, const Source& source, const QString& targetFile);
+    // Where writing to path ends up: the final target of a symbolic link (also of one whose target is
+    // missing), else path itself.
+    [[nodiscard]] static QString resolvedPath(const QString& path);
+
+private:
+    // The built file opens with the key and holds the program's tables and nothing else.
+    [[nodiscard]] bool isProgramDatabase(const QString& file);
     // Record the failure and return false.
     bool fail(const QString& what);
     bool fail(const QString& what, const Database& db);
 
     QByteArray m_key;
+    QString m_checkProgram;
     QString m_error;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,18 @@ public:
 
     // Creates every table with its first rows in a new, empty database.
     [[nodiscard]] static bool create(Database& db, const QString& allContactsName, const QString& version);
+
+    // Creates, in an empty database, the tables that a file of the given version holds, without any
+    // row, from the program's own statements: the tables a copy of such a file is built in. A file of
+    // the current version or a newer one gets the tables of a new file.
+    [[nodiscard]] static bool createTables(Database& db, const QString& fileVersion, const QString& currentVersion);
+
+    // The names of the program's tables.
+    [[nodiscard]] static QStringList tableNames();
+
+    // Whether the database holds nothing at all (an empty file is such a database). A database that
+    // cannot be read counts as not empty.
+    [[nodiscard]] static bool isEmpty(Database& db);
 
     // db_version of the first version row (NULL or no row gives the empty text); nothing on a
     // database error.

@@ -14,8 +14,10 @@ namespace {
 constexpr auto scheme = "pbkdf2-sha256";
 constexpr int iterations = 100000;
 // A stored value comes from the database, which a restored backup may have supplied: a huge count
-// would freeze the prompt.
-constexpr int maxIterations = 10000000;
+// would freeze the prompt. This leaves room for a later version to raise the count.
+constexpr int maxIterations = 400000;
+// Every digest begins so; a value that does and is no digest was damaged, not typed.
+constexpr auto digestStart = "$pbkdf2-";
 constexpr int saltBytes = 16;
 constexpr int digestBytes = 32;
 
@@ -26,9 +28,16 @@ struct Parsed
     QByteArray digest;
 };
 
+// The one case rule: QString's case-insensitive comparison folds each character the same way, so
+// whatever matched a clear-text password matches its digest.
+QString folded(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
 QByteArray derive(const QString& password, const QByteArray& salt, int count)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toLower().toUtf8(), salt, count,
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, folded(password).toUtf8(), salt, count,
                                               digestBytes);
 }
 
@@ -87,16 +96,31 @@ QString make(const QString& password)
              QString::fromLatin1(derive(password, salt, iterations).toBase64()));
 }
 
+Form form(const QString& stored)
+{
+    if (parse(stored))
+        return Form::Digest;
+    return stored.startsWith(QLatin1String(digestStart)) ? Form::Broken : Form::ClearText;
+}
+
 bool isHash(const QString& stored)
 {
-    return parse(stored).has_value();
+    return form(stored) == Form::Digest;
 }
 
 bool matches(const QString& entry, const QString& stored)
 {
-    if (const std::optional<Parsed> parsed = parse(stored))
+    switch (form(stored)) {
+    case Form::Digest: {
+        const std::optional<Parsed> parsed = parse(stored);
         return sameBytes(derive(entry, parsed->salt, parsed->iterations), parsed->digest);
-    return entry.compare(stored, Qt::CaseInsensitive) == 0;
+    }
+    case Form::ClearText:
+        return folded(entry) == folded(stored);
+    case Form::Broken:
+        break;
+    }
+    return false;
 }
 
 } // namespace PasswordHash

@@ -4,10 +4,19 @@ namespace ReceiverNumber {
 
 QString normalise(const QString& number)
 {
-    QString digits = number;
-    digits.remove(QLatin1Char(' '));
-    for (const QChar c : {u'/', u'-', u'+', u'(', u')'})
-        digits.remove(c);
+    QString digits;
+    for (const QChar c : number) {
+        if ((c >= u'0' && c <= u'9') || c == u'*' || c == u'#')
+            digits.append(c);
+    }
+    qsizetype end = digits.size();
+    while (end > 0 && digits.at(end - 1) == u'#')
+        --end;
+    const QString closing = digits.mid(end);
+    digits.truncate(end);
+    digits.remove(QLatin1Char('#'));
+    digits.append(closing);
+
     if (digits.startsWith(QLatin1String("0049")))
         return digits;
     if (digits.startsWith(QLatin1Char('0')))

@@ -108,6 +108,38 @@ Statement::Step Statement::step()
     return Step::Error;
 }
 
+bool Statement::reset()
+{
+    if (m_stmt == nullptr)
+        return false;
+    sqlite3_clear_bindings(m_stmt);
+    const int rc = sqlite3_reset(m_stmt);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+        return false;
+    }
+    return true;
+}
+
+bool Statement::bindRow(const Statement& row)
+{
+    if (m_stmt == nullptr || row.m_stmt == nullptr)
+        return false;
+    const int count = sqlite3_column_count(row.m_stmt);
+    if (count != sqlite3_bind_parameter_count(m_stmt)) {
+        fail(SQLITE_RANGE, QStringLiteral("the number of values does not match the statement"));
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int rc = sqlite3_bind_value(m_stmt, i + 1, sqlite3_column_value(row.m_stmt, i));
+        if (rc != SQLITE_OK) {
+            fail(rc);
+            return false;
+        }
+    }
+    return true;
+}
+
 int Statement::columnCount() const
 {
     return m_stmt == nullptr ? 0 : sqlite3_column_count(m_stmt);

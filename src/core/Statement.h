@@ -27,6 +27,11 @@ public:
     [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
     [[nodiscard]] bool bind(const QVariantList& values);
     [[nodiscard]] Step step();
+    // Makes the statement ready to run again, its values unbound.
+    [[nodiscard]] bool reset();
+    // Binds the values of the current row of another statement, in column order, exactly as they are
+    // stored: no value is converted on its way from one file to the other.
+    [[nodiscard]] bool bindRow(const Statement& row);
 
     [[nodiscard]] int columnCount() const;
     [[nodiscard]] QString columnName(int column) const;

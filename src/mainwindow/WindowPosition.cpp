@@ -38,4 +38,19 @@ std::optional<QPoint> load(Database& db)
     return QPoint(left, top);
 }
 
+std::optional<QPoint> reachable(const std::optional<QPoint>& stored, const QList<QRect>& screens)
+{
+    if (!stored)
+        return std::nullopt;
+    // A point of the title bar, a little inside the window's corner; in 64 bits, as a stored number may
+    // be the largest an int holds.
+    const qint64 x = qint64(stored->x()) + 40;
+    const qint64 y = qint64(stored->y()) + 10;
+    for (const QRect& screen : screens) {
+        if (x >= screen.left() && x <= screen.right() && y >= screen.top() && y <= screen.bottom())
+            return stored;
+    }
+    return std::nullopt;
+}
+
 } // namespace WindowPosition

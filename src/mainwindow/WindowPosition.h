@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 
 #include <optional>
 
@@ -15,5 +17,9 @@ namespace WindowPosition {
 // The stored position; nothing when the table cannot be read, holds no usable row, or holds only the
 // row a new database starts with.
 [[nodiscard]] std::optional<QPoint> load(Database& db);
+
+// The stored position when the window's title bar would lie on one of the screens (their geometries),
+// so that the user can reach it; nothing otherwise. Any stored number is safe, the largest included.
+[[nodiscard]] std::optional<QPoint> reachable(const std::optional<QPoint>& stored, const QList<QRect>& screens);
 
 } // namespace WindowPosition

@@ -178,9 +178,11 @@ void winMain::buildSockets()
 
 void winMain::placeWindow()
 {
-    const std::optional<QPoint> stored = WindowPosition::load(m_app.DBprefs());
-    // The title bar must be on some screen, or the user could not reach the window.
-    if (stored && QGuiApplication::screenAt(*stored + QPoint(40, 10)) != nullptr) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    if (const std::optional<QPoint> stored =
+            WindowPosition::reachable(WindowPosition::load(m_app.DBprefs()), screens)) {
         move(*stored);
         return;
     }

@@ -1,15 +1,18 @@
 #include "platform/StandardFolders.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 namespace {
 
+// The folders made here hold the database: only the user may enter them.
 QString existing(QStandardPaths::StandardLocation location)
 {
     const QString path = QStandardPaths::writableLocation(location);
     if (!path.isEmpty())
-        QDir().mkpath(path);
+        static_cast<void>(PrivateFolder::create(path));
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "app/winMainPassword.h"
 #include "core/App.h"
 #include "core/Database.h"
+#include "core/VersionText.h"
 #include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
 
@@ -11,8 +12,11 @@
 #include "BuildSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,79 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseShowsTheAssistantAndOpensTheMainWind
     EXPECT_EQ(winMain::existing()->windowTitle(), QStringLiteral("Kvelta"));
 }
 
+TEST_F(Startup, TheStartRemovesWhatAKilledRestoreLeftBesideTheDatabase)
+{
+    firstStart();
+    writeSettings(QStringLiteral("show_assistant"), QString());
+    const QDir preferences(m_test.folders.preferences());
+    for (const char* name :
+         {".net.kvelta.pref.Ab12Cd.part", ".net.kvelta.pref.Ab12Cd.part-journal", ".net.kvelta.pref.notours"}) {
+        QFile file(preferences.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory appWindows(app);
+    app.Event_Open();
+    closeAllWindows();
+    EXPECT_EQ(preferences.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".net.kvelta.pref.notours"), QStringLiteral("net.kvelta.pref")}));
+}
+
+TEST_F(Startup, AFileWithoutAnyTableIsANewDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        // What a start killed while it made the first database leaves.
+        {"empty file",
+         [](const QString& file) {
+             QFile empty(file);
+             ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+         }},
+        {"encrypted database without tables",
+         [](const QString& file) {
+             Database db(file, QByteArray(BuildSettings::DatabaseKey));
+             ASSERT_TRUE(db.create());
+             ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
+             ASSERT_TRUE(db.execute(QStringLiteral("drop table t")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPlatform test;
+        App app(test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+        WindowDirectory appWindows(app);
+        c.make(app.databaseFile());
+        closeAssistantWhenShown();
+        app.Event_Open();
+        EXPECT_TRUE(test.dialogs.messages().isEmpty()) << test.dialogs.lastMessage().toStdString();
+        EXPECT_FALSE(test.application.quitCalled());
+        EXPECT_EQ(app.ShowAssistant, QStringLiteral("True"));
+        EXPECT_NE(winMain::existing(), nullptr);
+        EXPECT_EQ(app.DBprefs().select(QStringLiteral("SELECT db_version FROM version"))->Field(0, 0), VersionText());
+        closeAllWindows();
+    }
+}
+
+TEST_F(Startup, AFileWithTablesButNoVersionIsNoNewDatabase)
+{
+    {
+        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.execute(QStringLiteral("create table mine (id integer)")));
+    }
+    m_app.Event_Open();
+    ASSERT_FALSE(m_test.dialogs.messages().isEmpty());
+    EXPECT_EQ(m_test.dialogs.messages().first(), QStringLiteral("Database Error: 1\n\nno such table: version"));
+    Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+    ASSERT_TRUE(db.connect());
+    EXPECT_EQ(db.select(QStringLiteral("SELECT group_concat(name) FROM sqlite_master"))->Field(0, 0),
+              QStringLiteral("mine"));
+}
+
 TEST_F(Startup, AnotherKeyReportsError26AndQuitsWithoutAWindow)
 {
     {
@@ -74,6 +151,7 @@ TEST_F(Startup, AnotherKeyReportsError26AndQuitsWithoutAWindow)
     EXPECT_EQ(m_test.dialogs.messages(),
               QStringList{QStringLiteral("Database Error: 26\n\nfile is encrypted or is not a database")});
     EXPECT_TRUE(m_test.application.quitCalled());
+    EXPECT_EQ(m_test.application.exitCode(), std::optional<int>(1));
     EXPECT_EQ(winMain::existing(), nullptr);
     EXPECT_EQ(winAssisistent::existing(), nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
@@ -89,7 +167,25 @@ TEST_F(Startup, AFolderThatCannotHoldTheFileReportsTheCreationError)
     ASSERT_EQ(m_test.dialogs.messages().size(), 1);
     EXPECT_TRUE(m_test.dialogs.messages().first().startsWith(QStringLiteral("Database Error: ")));
     EXPECT_TRUE(m_test.application.quitCalled());
+    EXPECT_EQ(m_test.application.exitCode(), std::optional<int>(1));
     EXPECT_EQ(winMain::existing(), nullptr);
+}
+
+TEST_F(Startup, ACreationThatMeetsAFileMadeMeanwhileLeavesThatFileAlone)
+{
+    // Another start made the file after this one found none.
+    {
+        QFile other(m_app.databaseFile());
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("made by another start");
+    }
+    EXPECT_FALSE(m_app.CreateDBprefs());
+    EXPECT_EQ(m_test.dialogs.messages(),
+              QStringList{QStringLiteral("Database Error\n\nFehler beim Erstellen der Datenbank.")});
+    EXPECT_EQ(m_test.application.exitCode(), std::optional<int>(1));
+    QFile other(m_app.databaseFile());
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("made by another start"));
 }
 
 TEST_F(Startup, UnreadableSettingsReportAndQuit)
@@ -108,6 +204,7 @@ TEST_F(Startup, UnreadableSettingsReportAndQuit)
     app.Event_Open();
     EXPECT_EQ(second.dialogs.messages(), QStringList{QStringLiteral("Database Error: 1\n\nno such table: settings")});
     EXPECT_TRUE(second.application.quitCalled());
+    EXPECT_EQ(second.application.exitCode(), std::optional<int>(1));
     EXPECT_EQ(winMain::existing(), nullptr);
     closeAllWindows();
 }

@@ -1,16 +1,26 @@
 #include "app/SingleInstance.h"
 
+#include "testkit/SingleInstancePeer.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +29,37 @@ namespace {
 class SingleInstanceSocket : public ::testing::Test
 {
 protected:
+    void TearDown() override
+    {
+        for (const std::unique_ptr<QProcess>& start : m_starts) {
+            start->closeWriteChannel();
+            if (!start->waitForFinished(10000))
+                start->kill();
+            start->waitForFinished();
+        }
+    }
+
     [[nodiscard]] QString name() const { return QDir(m_dir.path()).filePath(QStringLiteral("kvelta.socket")); }
 
+    // Another start of the program, in a process of its own; not yet started.
+    QProcess& start(const QString& serverName, const QString& number)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(QCoreApplication::applicationFilePath());
+        process->setArguments({QString::fromLatin1(SingleInstancePeer::modeArgument), serverName, number});
+        m_starts.push_back(std::move(process));
+        return *m_starts.back();
+    }
+
+    static bool waitForListening(QProcess& process)
+    {
+        return QTest::qWaitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; },
+                               30000) &&
+               process.readLine() == "listening\n";
+    }
+
     QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<QProcess>> m_starts;
 };
 
 TEST_F(SingleInstanceSocket, ALaterStartHandsItsNumberToTheRunningOne)
@@ -78,6 +116,240 @@ TEST_F(SingleInstanceSocket, TakesOverTheSocketOfAnInstanceThatCrashed)
     EXPECT_EQ(later.forward(QStringLiteral("0222")), SingleInstance::Forwarding::Delivered);
     ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1; }));
     EXPECT_EQ(numbers.at(0).at(0).toString(), QStringLiteral("0222"));
+}
+
+TEST_F(SingleInstanceSocket, TenStartsAtOnceLeaveExactlyOneThatGetsEveryOtherNumber)
+{
+    QStringList numbers;
+    for (int i = 0; i < 10; ++i)
+        numbers.append(QStringLiteral("011100%1").arg(i));
+    for (const QString& number : numbers)
+        start(name(), number);
+    for (const std::unique_ptr<QProcess>& process : m_starts)
+        process->start();
+
+    const auto stopped = [this] {
+        return std::count_if(m_starts.cbegin(), m_starts.cend(),
+                             [](const auto& p) { return p->state() == QProcess::NotRunning; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped() == 9; }, 60000)) << stopped() << " ended";
+    QProcess* running = nullptr;
+    QString own;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        QProcess& process = *m_starts[static_cast<size_t>(i)];
+        if (process.state() != QProcess::NotRunning) {
+            running = &process;
+            own = numbers[i];
+            continue;
+        }
+        SCOPED_TRACE(numbers[i].toStdString());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(waitForListening(*running));
+    QStringList expected = numbers;
+    expected.removeOne(own);
+    QStringList received;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            while (running->canReadLine())
+                received.append(QString::fromUtf8(running->readLine()).trimmed().remove(QStringLiteral("number ")));
+            return received.size() >= expected.size();
+        },
+        30000));
+    received.sort();
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(stopped(), 9);
+    running->closeWriteChannel();
+    ASSERT_TRUE(running->waitForFinished(10000));
+    EXPECT_EQ(running->exitCode(), 0);
+}
+
+TEST_F(SingleInstanceSocket, ALaterStartWaitsWhileTheOneHoldingTheLockIsNotListeningYet)
+{
+    SingleInstance first(name());
+    ASSERT_EQ(first.forward(QStringLiteral("0111")), SingleInstance::Forwarding::NoInstance);
+    QProcess& later = start(name(), QStringLiteral("0222"));
+    later.start();
+    // It neither takes the socket nor ends while the first start has not listened yet.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning || later.canReadLine(); }, 1500));
+    QSignalSpy numbers(&first, &SingleInstance::numberReceived);
+    ASSERT_TRUE(first.listen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1 && later.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(numbers.at(0).at(0).toString(), QStringLiteral("0222"));
+    EXPECT_EQ(later.exitCode(), 0);
+}
+
+TEST_F(SingleInstanceSocket, TheSocketOfAProgramThatHoldsTheLockIsNeverRemoved)
+{
+    SingleInstance running(name());
+    ASSERT_TRUE(running.listen());
+    QSignalSpy numbers(&running, &SingleInstance::numberReceived);
+    SingleInstance second(name());
+    EXPECT_FALSE(second.listen());
+    SingleInstance third(name());
+    EXPECT_EQ(third.forward(QStringLiteral("0333")), SingleInstance::Forwarding::Delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1; }));
+}
+
+TEST_F(SingleInstanceSocket, AStartAfterAKilledInstanceTakesOverItsLockAndSocket)
+{
+    QProcess& killed = start(name(), QStringLiteral("0111"));
+    killed.start();
+    ASSERT_TRUE(waitForListening(killed));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished());
+    ASSERT_TRUE(QFile::exists(name()));
+    ASSERT_TRUE(QFile::exists(name() + QStringLiteral(".lock")));
+
+    SingleInstance next(name());
+    EXPECT_EQ(next.forward(QStringLiteral("0222")), SingleInstance::Forwarding::NoInstance);
+    ASSERT_TRUE(next.listen());
+    QSignalSpy numbers(&next, &SingleInstance::numberReceived);
+    SingleInstance later(name());
+    EXPECT_EQ(later.forward(QStringLiteral("0333")), SingleInstance::Forwarding::Delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1; }));
+}
+
+TEST_F(SingleInstanceSocket, IdleConnectionsAreClosedAndTheirNumberIsBounded)
+{
+    const auto connectMany = [this](int count) {
+        std::vector<std::unique_ptr<QLocalSocket>> sockets;
+        for (int i = 0; i < count; ++i) {
+            sockets.push_back(std::make_unique<QLocalSocket>());
+            sockets.back()->connectToServer(name());
+            EXPECT_TRUE(sockets.back()->waitForConnected(2000));
+        }
+        return sockets;
+    };
+    const auto closed = [](const std::vector<std::unique_ptr<QLocalSocket>>& sockets) {
+        return std::count_if(sockets.cbegin(), sockets.cend(),
+                             [](const auto& s) { return s->state() == QLocalSocket::UnconnectedState; });
+    };
+    {
+        SingleInstance running(name());
+        running.setConnectionLimits(60000, 4);
+        ASSERT_TRUE(running.listen());
+        const auto sockets = connectMany(12);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closed(sockets) == 8; }, 10000)) << closed(sockets);
+        EXPECT_FALSE(QTest::qWaitFor([&] { return closed(sockets) > 8; }, 300));
+    }
+    SingleInstance running(name());
+    running.setConnectionLimits(300, 16);
+    ASSERT_TRUE(running.listen());
+    QSignalSpy numbers(&running, &SingleInstance::numberReceived);
+    const auto sockets = connectMany(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed(sockets) == 10; }, 10000)) << closed(sockets);
+    SingleInstance later(name());
+    EXPECT_EQ(later.forward(QStringLiteral("0444")), SingleInstance::Forwarding::Delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1; }));
+}
+
+TEST_F(SingleInstanceSocket, NothingIsHandedToAProgramOfAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can run a program as another user here";
+    QTemporaryDir shared;
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    const QString socket = QDir(shared.path()).filePath(QStringLiteral("kvelta.socket"));
+    QProcess& other = start(socket, QStringLiteral("0999"));
+    other.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+    });
+    other.start();
+    ASSERT_TRUE(waitForListening(other)) << other.exitCode();
+
+    SingleInstance mine(socket);
+    EXPECT_EQ(mine.forward(QStringLiteral("0111")), SingleInstance::Forwarding::Failed);
+    EXPECT_FALSE(mine.listen());
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(other.readAll(), QByteArray());
+}
+
+// Restores one environment variable when it goes.
+class Environment
+{
+public:
+    Environment(const char* name, const QByteArray& value)
+        : m_name(name), m_old(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~Environment()
+    {
+        if (m_was)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_was;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
+
+TEST(SingleInstanceName, TheSocketLiesInAFolderOnlyTheUserMayEnter)
+{
+    QTemporaryDir root;
+    const QDir folders(root.path());
+    for (const char* name : {"runtime", "tmp", "cache", "open-runtime"})
+        ASSERT_TRUE(folders.mkdir(QString::fromLatin1(name)));
+    ASSERT_TRUE(QFile::setPermissions(folders.filePath(QStringLiteral("runtime")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const Environment tmp("TMPDIR", QFile::encodeName(folders.filePath(QStringLiteral("tmp"))));
+    const Environment cache("XDG_CACHE_HOME", QFile::encodeName(folders.filePath(QStringLiteral("cache"))));
+    const QString own = folders.filePath(QStringLiteral("tmp/kvelta-%1").arg(::geteuid()));
+    const QString socket = QStringLiteral("/kvelta.socket");
+    {
+        const Environment runtime("XDG_RUNTIME_DIR", QFile::encodeName(folders.filePath(QStringLiteral("runtime"))));
+        EXPECT_EQ(SingleInstance::defaultServerName(), folders.filePath(QStringLiteral("runtime")) + socket);
+    }
+    const QByteArray unsetValue;
+    const QByteArray empty("");
+    const QByteArray open = QFile::encodeName(folders.filePath(QStringLiteral("open-runtime")));
+    for (const QByteArray& runtime : {unsetValue, empty, open}) {
+        SCOPED_TRACE(runtime.isNull() ? "unset" : runtime.constData());
+        const Environment variable("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SingleInstance::defaultServerName(), own + socket);
+        EXPECT_EQ(modeOf(own), 0700u);
+    }
+    const Environment unset("XDG_RUNTIME_DIR", QByteArray());
+    // A folder of the user's own that others may enter is narrowed.
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    EXPECT_EQ(SingleInstance::defaultServerName(), own + socket);
+    EXPECT_EQ(modeOf(own), 0700u);
+
+    // A name taken by a link, or by another user, is passed over for the user's cache folder.
+    const QString inCache = folders.filePath(QStringLiteral("cache/kvelta"));
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QFile::link(folders.filePath(QStringLiteral("runtime")), own));
+    EXPECT_EQ(SingleInstance::defaultServerName(), inCache + socket);
+    EXPECT_EQ(modeOf(inCache), 0700u);
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(QFile::remove(own));
+        ASSERT_TRUE(QDir().mkdir(own));
+        ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+        EXPECT_EQ(SingleInstance::defaultServerName(), inCache + socket);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/PasswordHash.h"
+#include "core/ReceiverEntry.h"
 #include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
 
@@ -13,6 +14,7 @@
 #include "BuildSettings.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -136,6 +138,61 @@ TEST_F(PasswordMigration, AFailedRewriteIsReportedAndTheClearPasswordStillWorks)
     EXPECT_NE(winMain::existing(), nullptr);
 }
 
+TEST_F(PasswordMigration, EveryClearPasswordAcceptedBeforeIsAcceptedAfterItsMigration)
+{
+    setColumn("user_password", QStringLiteral("ΟΔΥΣΣΕΥΣ"));
+    m_app.Event_Open();
+    EXPECT_TRUE(PasswordHash::isHash(column("user_password")));
+    // Typed as the user would; QTest cannot type these letters key by key.
+    ASSERT_NE(winMainPassword::existing(), nullptr);
+    for (const QChar letter : QStringLiteral("οδυσσευς"))
+        QTest::sendKeyEvent(QTest::KeyAction::Click,
+                            winMainPassword::existing()->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                            Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    QTest::mouseClick(winMainPassword::existing()->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    EXPECT_EQ(m_test.dialogs.beeps(), 0);
+    EXPECT_NE(winMain::existing(), nullptr);
+}
+
+TEST_F(PasswordMigration, ADamagedStoredPasswordIsReportedAndEndsTheStart)
+{
+    const QString good = PasswordHash::make(QStringLiteral("geheim"));
+    const QString salt = good.split(QLatin1Char('$'))[3];
+    const QString digest = good.split(QLatin1Char('$'))[4];
+    struct Case
+    {
+        const char* column;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"user_password", QStringLiteral("$pbkdf2-sha256$i=10000000$") + salt + QLatin1Char('$') + digest},
+        {"admin_password", QStringLiteral("$pbkdf2-sha256$i=100000$") + salt + QStringLiteral("$AAAA")},
+        {"user_password", QStringLiteral("$pbkdf2-sha1$i=100000$") + salt + QLatin1Char('$') + digest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        setColumn(c.column, c.stored);
+        TestPlatform test;
+        App app(test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+        WindowDirectory appWindows(app);
+        ASSERT_TRUE(QFile::copy(databaseFile(), app.databaseFile()));
+        app.Event_Open();
+        EXPECT_EQ(test.dialogs.messages(),
+                  QStringList{QStringLiteral("Database Error: 11\n\nthe stored value of %1 is damaged")
+                                  .arg(QLatin1String(c.column))});
+        EXPECT_EQ(test.application.exitCode(), std::optional<int>(1));
+        EXPECT_EQ(winMainPassword::existing(), nullptr);
+        EXPECT_EQ(winMain::existing(), nullptr);
+        // Never taken for a clear-text password and stored anew.
+        Database db(app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(db.connect());
+        EXPECT_EQ(db.select(QStringLiteral("SELECT %1 FROM settings").arg(QLatin1String(c.column)))->Field(0, 0),
+                  c.stored);
+        closeAllWindows();
+        setColumn(c.column, QString());
+    }
+}
+
 using HandedOverNumber = StartWithSettings;
 
 TEST_F(HandedOverNumber, WaitsWhileTheStartPasswordIsAskedAndNoMainWindowOpens)
@@ -188,6 +245,31 @@ TEST_F(HandedOverNumber, ReplacesTheReceiverForOdocEventsOnly)
 
     EXPECT_FALSE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("oapp"), QStringLiteral("0111")));
     EXPECT_EQ(receiver(), QStringLiteral("0049"));
+}
+
+TEST_F(HandedOverNumber, TheReceiverBoxShowsExactlyWhatWillBeSent)
+{
+    m_app.Event_Open();
+    ASSERT_NE(winMain::existing(), nullptr);
+    struct Case
+    {
+        const char* name;
+        QString given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"right-to-left override", QStringLiteral("0111\u202E333 222"), "0049111333222"},
+        {"NUL inside", QStringLiteral("0111") + QChar(u'\0') + QStringLiteral("999"), "0049111999"},
+        {"zero-width space", QStringLiteral("0111\u200B222"), "0049111222"},
+        {"another script's digits", QStringLiteral("0111\u0663\u0664"), "0049111"},
+        {"a hash inside", QStringLiteral("0111#999#222"), "0049111999222"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), c.given));
+        EXPECT_EQ(receiver(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(ReceiverEntry::receiver(receiver()), receiver());
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "settings/winPreferencesPassword.h"
 
 #include "testkit/AppFixture.h"
+#include "testkit/TempDatabase.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -14,11 +15,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,31 @@ protected:
         EXPECT_FALSE(m_test.application.quitCalled());
         EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("net.kvelta.pref")});
+    }
+
+    QString copyOfBackup(const QString& name)
+    {
+        const QString file = documents(name);
+        EXPECT_TRUE(QFile::copy(documents(), file));
+        return file;
+    }
+
+    struct Refused
+    {
+        const char* name;
+        std::function<QString()> make;
+    };
+    // Restores each file: every one is refused and leaves the live database as it was.
+    void expectEachRefused(const std::vector<Refused>& cases)
+    {
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_test.dialogs.clear();
+            restore(c.make());
+            EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
+            expectLiveIntact();
+            ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
+        }
     }
 };
 
@@ -199,13 +227,6 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
     takeBackup(documents(QStringLiteral("big.pref")));
     ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM drafts WHERE id > 1")));
 
-    const auto withSchemaRow = [](const QString& file, const QString& name, const QString& sql) {
-        Database db(file, key());
-        ASSERT_TRUE(db.connect());
-        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = ON")));
-        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE name = ?"), {sql, name}));
-        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = OFF")));
-    };
     // A copy of the file that lacks the last 1/n of it, rounded to whole pages.
     const auto cutBackup = [this](const QString& from, int n) {
         QFile big(from);
@@ -219,25 +240,7 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
         cut.write(bytes.left(keep));
         return file;
     };
-    const auto copyOfBackup = [this](const QString& name) {
-        const QString file = documents(name);
-        EXPECT_TRUE(QFile::copy(documents(), file));
-        return file;
-    };
-    const auto withoutTable = [&](const QString& table) {
-        const QString file = copyOfBackup(QStringLiteral("no-%1.pref").arg(table));
-        Database db(file, key());
-        EXPECT_TRUE(db.connect());
-        EXPECT_TRUE(db.execute(QStringLiteral("DROP TABLE %1").arg(table)));
-        return file;
-    };
-
-    struct Case
-    {
-        const char* name;
-        std::function<QString()> make;
-    };
-    const Case cases[] = {
+    expectEachRefused({
         {"missing file", [&] { return documents(QStringLiteral("missing.pref")); }},
         {"another key",
          [&] {
@@ -249,22 +252,6 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
          }},
         {"file cut in half", [&] { return cutBackup(documents(QStringLiteral("big.pref")), 2); }},
         {"file without its last page", [&] { return cutBackup(documents(QStringLiteral("big.pref")), 1); }},
-        {"a second statement in sqlite_master",
-         [&] {
-             const QString file = copyOfBackup(QStringLiteral("second-statement.pref"));
-             withSchemaRow(file, QStringLiteral("drafts"),
-                           QStringLiteral("CREATE TABLE drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar); "
-                                          "DELETE FROM settings"));
-             return file;
-         }},
-        {"a stored statement that makes another table",
-         [&] {
-             const QString file = copyOfBackup(QStringLiteral("other-table.pref"));
-             withSchemaRow(file, QStringLiteral("drafts"), QStringLiteral("CREATE TABLE evil (id integer)"));
-             return file;
-         }},
-        {"no settings table", [&] { return withoutTable(QStringLiteral("settings")); }},
-        {"no version table", [&] { return withoutTable(QStringLiteral("version")); }},
         {"not a database",
          [&] {
              const QString file = documents(QStringLiteral("text.pref"));
@@ -273,15 +260,279 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
              text.write(QByteArray(5000, 'x'));
              return file;
          }},
+    });
+}
+
+TEST_F(BackupRestore, ACraftedBackupIsRefusedAndTheProgramGoesOn)
+{
+    takeBackup(documents());
+    const auto withSchemaRow = [this](const QString& name, const QString& table, const QString& sql) {
+        const QString file = copyOfBackup(name);
+        Database db(file, key());
+        EXPECT_TRUE(db.connect());
+        EXPECT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = ON")));
+        EXPECT_TRUE(db.execute(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE name = ?"), {sql, table}));
+        EXPECT_TRUE(db.execute(QStringLiteral("PRAGMA writable_schema = OFF")));
+        return file;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_test.dialogs.clear();
-        restore(c.make());
-        EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
-        expectLiveIntact();
-        ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
+    const auto withoutTable = [this](const QString& table) {
+        const QString file = copyOfBackup(QStringLiteral("no-%1.pref").arg(table));
+        Database db(file, key());
+        EXPECT_TRUE(db.connect());
+        EXPECT_TRUE(db.execute(QStringLiteral("DROP TABLE %1").arg(table)));
+        return file;
+    };
+    expectEachRefused({
+        {"a second statement in sqlite_master",
+         [&] {
+             return withSchemaRow(QStringLiteral("second-statement.pref"), QStringLiteral("drafts"),
+                                  QStringLiteral("CREATE TABLE drafts (id integer PRIMARY KEY AUTOINCREMENT, "
+                                                 "draft varchar); DELETE FROM settings"));
+         }},
+        {"a stored statement that makes another table",
+         [&] {
+             return withSchemaRow(QStringLiteral("other-table.pref"), QStringLiteral("drafts"),
+                                  QStringLiteral("CREATE TABLE evil (id integer)"));
+         }},
+        {"a stored statement that crashes the database library while the file is opened",
+         [&] {
+             return withSchemaRow(QStringLiteral("crash.pref"), QStringLiteral("version"),
+                                  QStringLiteral("CREATE TABLE version AS SELECT * FROM settings"));
+         }},
+        {"no settings table", [&] { return withoutTable(QStringLiteral("settings")); }},
+        {"no version table", [&] { return withoutTable(QStringLiteral("version")); }},
+    });
+}
+
+TEST_F(BackupRestore, NoSqlTextOfABackupComesAlongOnlyItsData)
+{
+    takeBackup(documents());
+    {
+        Database db(documents(), key());
+        ASSERT_TRUE(db.connect());
+        for (const char* sql : {
+                 // A constraint that every later write of the settings would run.
+                 "PRAGMA writable_schema = ON",
+                 "UPDATE sqlite_master SET sql = 'CREATE TABLE settings (id integer PRIMARY KEY AUTOINCREMENT, "
+                 "appkey varchar CHECK (length(appkey) < 0), send_number varchar, sender varchar, search_updates "
+                 "varchar, show_assistant varchar, user_password varchar, admin_password varchar, use_gateway1 "
+                 "varchar, use_gateway2 varchar, use_gateway3 varchar, use_gateway4 varchar, use_gateway10 varchar, "
+                 "use_gateway11 varchar, use_gateway20 varchar, use_gateway21 varchar, drafts_admin varchar, "
+                 "disable_text varchar, use_growl varchar)' WHERE name = 'settings'",
+                 "PRAGMA writable_schema = OFF",
+                 "CREATE TRIGGER wipe AFTER INSERT ON drafts BEGIN DELETE FROM settings; END",
+                 "CREATE VIEW everything AS SELECT * FROM settings",
+                 "CREATE INDEX by_name ON addressbook (name)",
+                 "CREATE TABLE evil (payload varchar)",
+                 "INSERT INTO evil VALUES ('x')",
+                 // Columns in another order, one of them missing and one foreign.
+                 "ALTER TABLE addressbook RENAME TO old_addressbook",
+                 "CREATE TABLE addressbook (evil varchar, phone varchar, name varchar, id integer PRIMARY KEY "
+                 "AUTOINCREMENT, group_id, first_name varchar)",
+                 "INSERT INTO addressbook (evil, phone, name, id, group_id, first_name) SELECT 'x', phone, name, "
+                 "id, group_id, 'Vorname' FROM old_addressbook",
+                 "DROP TABLE old_addressbook",
+                 "UPDATE sqlite_sequence SET seq = 3 WHERE name = 'addressbook'",
+                 "UPDATE drafts SET draft = x'00ff10'",
+             })
+            ASSERT_TRUE(db.execute(QString::fromLatin1(sql))) << sql << db.lastErrorMessage().toStdString();
     }
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+
+    Database restored(m_app.databaseFile(), key());
+    ASSERT_TRUE(restored.connect());
+    TempDatabase fresh;
+    const QString schema = QStringLiteral("SELECT type || ' ' || name || ' ' || sql FROM sqlite_master ORDER BY name");
+    EXPECT_EQ(column(restored, schema), column(fresh.db(), schema));
+    EXPECT_EQ(
+        column(restored, QStringLiteral("SELECT id || ' ' || name || ' ' || phone || ' ' || first_name || ' ' || "
+                                        "ifnull(company, 'NULL') || ' ' || group_id FROM addressbook ORDER BY id")),
+        (QStringList{QStringLiteral("1 Ahrens 0049111 Vorname NULL 1"),
+                     QStringLiteral("2 Brandt 0049111 Vorname NULL 1")}));
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT typeof(draft) || ' ' || hex(draft) FROM drafts")),
+              QStringList{QStringLiteral("blob 00FF10")});
+    EXPECT_TRUE(restored.execute(QStringLiteral("UPDATE settings SET appkey = 'neu'")));
+    EXPECT_TRUE(restored.execute(QStringLiteral("INSERT INTO drafts (draft) VALUES ('neu')")));
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT appkey FROM settings")), QStringList{QStringLiteral("neu")});
+    // The counters came along although the ids were copied into a table made anew.
+    ASSERT_TRUE(restored.execute(QStringLiteral("INSERT INTO addressbook (name) VALUES ('Danach')")));
+    EXPECT_EQ(restored.lastInsertRowId(), 4);
+}
+
+struct OlderVersion
+{
+    const char* version;
+    const char* tables;
+};
+
+class OlderBackup : public BackupRestore, public ::testing::WithParamInterface<OlderVersion>
+{
+};
+
+// Made by hand the way each version made its file, then restored and upgraded at the next start.
+INSTANTIATE_TEST_SUITE_P(Versions, OlderBackup,
+                         ::testing::Values(OlderVersion{"1.00", "addressbook settings version window"},
+                                           OlderVersion{"1.10", "addressbook settings version window"},
+                                           OlderVersion{"1.20", "addressbook drafts sent settings version window"}),
+                         [](const ::testing::TestParamInfo<OlderVersion>& version) {
+                             return QString::fromLatin1(version.param.version).remove(QLatin1Char('.')).toStdString();
+                         });
+
+TEST_P(OlderBackup, RestoresIntoThatVersionsTablesAndIsUpgradedAtTheNextStart)
+{
+    const OlderVersion& c = GetParam();
+    const QString old = documents(QStringLiteral("old-%1.pref").arg(QLatin1String(c.version)));
+    {
+        Database db(old, key());
+        ASSERT_TRUE(db.create());
+        QStringList sql = {
+            QStringLiteral("create table window (id integer PRIMARY KEY AUTOINCREMENT, top integer, left integer)"),
+            QStringLiteral(
+                "create table addressbook (id integer PRIMARY KEY AUTOINCREMENT, name varchar, phone varchar)"),
+            QStringLiteral("create table settings (id integer PRIMARY KEY AUTOINCREMENT, appkey varchar, "
+                           "send_number varchar, sender varchar, search_updates varchar, show_assistant varchar)"),
+            QStringLiteral("create table version (id integer PRIMARY KEY AUTOINCREMENT, db_version varchar)"),
+            QStringLiteral("INSERT INTO addressbook (name, phone) VALUES ('Alt', '0111')"),
+            QStringLiteral("INSERT INTO settings (appkey) VALUES ('old')"),
+        };
+        if (QLatin1String(c.version) != QLatin1String("1.00")) {
+            sql << QStringLiteral("ALTER TABLE settings ADD user_password varchar")
+                << QStringLiteral("ALTER TABLE settings ADD admin_password varchar")
+                << QStringLiteral("ALTER TABLE addressbook ADD first_name varchar")
+                << QStringLiteral("ALTER TABLE addressbook ADD company varchar")
+                << QStringLiteral("UPDATE settings SET user_password = 'geheim'");
+        }
+        if (QLatin1String(c.version) == QLatin1String("1.20")) {
+            sql << QStringLiteral("create table drafts (id integer PRIMARY KEY AUTOINCREMENT, draft varchar)")
+                << QStringLiteral("INSERT INTO drafts (draft) VALUES ('Bin gleich da')")
+                << QStringLiteral("create table sent (id integer PRIMARY KEY AUTOINCREMENT, date varchar, "
+                                  "time varchar, gateway varchar, receiver varchar, text varchar)")
+                << QStringLiteral("ALTER TABLE settings ADD use_gateway1 varchar")
+                << QStringLiteral("UPDATE settings SET use_gateway1 = 'true'");
+        }
+        sql << QStringLiteral("INSERT INTO version (db_version) VALUES ('%1')").arg(QLatin1String(c.version));
+        for (const QString& statement : sql)
+            ASSERT_TRUE(db.execute(statement)) << statement.toStdString();
+    }
+    restore(old);
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+
+    Database restored(m_app.databaseFile(), key());
+    ASSERT_TRUE(restored.connect());
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                              "WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name)")),
+              QStringList{QString::fromLatin1(c.tables)});
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT db_version FROM version")),
+              QStringList{QString::fromLatin1(c.version)});
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT name FROM addressbook")), QStringList{QStringLiteral("Alt")});
+    if (QLatin1String(c.version) != QLatin1String("1.00")) {
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT user_password FROM settings")),
+                  QStringList{QStringLiteral("geheim")});
+    }
+    if (QLatin1String(c.version) == QLatin1String("1.20")) {
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT draft FROM drafts")),
+                  QStringList{QStringLiteral("Bin gleich da")});
+        EXPECT_EQ(column(restored, QStringLiteral("SELECT use_gateway1 || use_gateway2 IS NULL FROM settings")),
+                  QStringList{QStringLiteral("1")});
+    }
+    // The start after the restore upgrades the file as it would have upgraded the original.
+    restored.close();
+    TestPlatform next;
+    App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory appWindows(app);
+    ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+    ASSERT_TRUE(app.DBprefs().connect());
+    app.UpdateDB();
+    EXPECT_TRUE(next.dialogs.messages().isEmpty());
+    EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT db_version FROM version")), QStringList{VersionText()});
+    EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_id FROM addressbook")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_name FROM groups")),
+              QStringList{QStringLiteral("All Contacts")});
+}
+
+TEST_F(BackupRestore, ARestoreWritesThroughASymbolicLinkToTheLiveDatabase)
+{
+    const QString elsewhere = QDir(m_test.folders.root()).filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString real = QDir(elsewhere).filePath(QStringLiteral("real.pref"));
+    live().close();
+    ASSERT_TRUE(QFile::rename(m_app.databaseFile(), real));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../elsewhere/real.pref"), m_app.databaseFile()));
+    ASSERT_TRUE(live().connect());
+
+    takeBackup(documents());
+    addContact(QStringLiteral("Neu nach dem Backup"));
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+
+    EXPECT_TRUE(QFileInfo(m_app.databaseFile()).isSymLink());
+    EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("net.kvelta.pref")});
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("real.pref")});
+    Database restored(real, key());
+    ASSERT_TRUE(restored.connect());
+    EXPECT_EQ(column(restored, QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
+              (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
+}
+
+TEST_F(BackupRestore, ABackupWritesThroughASymbolicLinkAndOnlyItsOwnerMayReadIt)
+{
+    const QString real = documents(QStringLiteral("real-backup.pref"));
+    const QString link = documents(QStringLiteral("link.pref"));
+    // The link's target does not exist yet.
+    ASSERT_TRUE(QFile::link(QStringLiteral("real-backup.pref"), link));
+    takeBackup(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    Database written(real, key());
+    ASSERT_TRUE(written.connect());
+    EXPECT_EQ(column(written, QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
+              (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
+    written.close();
+
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(real), ownerOnly);
+    takeBackup(documents());
+    EXPECT_EQ(QFile::permissions(documents()), ownerOnly);
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+    EXPECT_EQ(QFile::permissions(m_app.databaseFile()), ownerOnly);
+}
+
+TEST_F(BackupRestore, TheNextBackupOrRestoreRemovesWhatAKilledOneLeftBehind)
+{
+    const auto make = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    };
+    const QDir documentsFolder(m_test.folders.documents());
+    const QDir preferences(m_test.folders.preferences());
+    const QStringList leftInDocuments = {QStringLiteral(".backup_kvelta.pref.a1B2c3.part"),
+                                         QStringLiteral(".backup_kvelta.pref.a1B2c3.part-journal")};
+    const QStringList leftInPreferences = {QStringLiteral(".net.kvelta.pref.Zz9Yy8.part"),
+                                           QStringLiteral(".net.kvelta.pref.Zz9Yy8.part-journal")};
+    // Look-alikes that are not ours stay.
+    const QStringList others = {
+        QStringLiteral(".backup_kvelta.pref.a1B2c.part"), QStringLiteral(".backup_kvelta.pref.a1B2c3.partx"),
+        QStringLiteral(".other.pref.a1B2c3.part"), QStringLiteral("backup_kvelta.pref.a1B2c3.part")};
+    for (const QString& name : leftInDocuments + others)
+        make(documentsFolder.filePath(name));
+    for (const QString& name : leftInPreferences)
+        make(preferences.filePath(name));
+
+    takeBackup(documents());
+    QStringList expected = others;
+    expected.append(QStringLiteral("backup_kvelta.pref"));
+    expected.sort();
+    QStringList found = documentsFolder.entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    EXPECT_EQ(found, expected);
+
+    restore(documents());
+    ASSERT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+    EXPECT_EQ(preferences.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("net.kvelta.pref")});
 }
 
 TEST_F(BackupRestore, ABackupReplacesAnExistingFileOnlyWhenItSucceeded)

@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,40 @@ TEST_F(OldDatabase, EveryVersionReachesTheCurrentSchemaWithItsRowsKept)
         }
         m_db.reset();
         QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("old.pref")));
+    }
+}
+
+TEST_F(OldDatabase, TheTablesOfAVersionAreThoseItsFilesHold)
+{
+    const auto layout = [](Database& db) {
+        QStringList tables;
+        for (const QString& table : tablesOf(db))
+            tables.append(table + QStringLiteral(": ") + columnsOf(db, table).join(QLatin1Char(' ')));
+        return tables;
+    };
+    for (const char* version : {"1.00", "1.10", "1.20", "1.21", "1.99"}) {
+        SCOPED_TRACE(version);
+        Database made(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(made.create());
+        ASSERT_TRUE(DatabaseSchema::createTables(made, QString::fromLatin1(version), QStringLiteral("2.00")));
+        EXPECT_EQ(layout(made), layout(make(version)));
+        for (const QString& table : tablesOf(made))
+            EXPECT_EQ(made.select(QStringLiteral("SELECT count(*) FROM %1").arg(table))->Field(0, 0),
+                      QStringLiteral("0"));
+        made.close();
+        m_db.reset();
+        QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("old.pref")));
+        QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")));
+    }
+    TempDatabase current;
+    for (const char* version : {"2.00", "2.10"}) {
+        SCOPED_TRACE(version);
+        Database made(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(made.create());
+        ASSERT_TRUE(DatabaseSchema::createTables(made, QString::fromLatin1(version), QStringLiteral("2.00")));
+        EXPECT_EQ(layout(made), layout(current.db()));
+        made.close();
+        QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")));
     }
 }
 

@@ -63,9 +63,25 @@ TEST_F(DatabaseFile, CreateRefusesAnExistingFileAndConnectAMissingOne)
 
     Database db(path(), key());
     EXPECT_FALSE(db.create());
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("not a database"));
+    existing.close();
     Database missing(path(QStringLiteral("missing.pref")), key());
     EXPECT_FALSE(missing.connect());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.pref"))));
+}
+
+TEST_F(DatabaseFile, ANewFileIsForItsOwnerOnlyAndAFailedOneIsGone)
+{
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
+    EXPECT_EQ(QFile::permissions(path()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    Database nowhere(path(QStringLiteral("no-such-folder/new.pref")), key());
+    EXPECT_FALSE(nowhere.create());
+    EXPECT_NE(nowhere.lastErrorCode(), 0);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("no-such-folder/new.pref"))));
 }
 
 TEST_F(DatabaseFile, BoundValuesStayData)

@@ -96,8 +96,77 @@ TEST(PasswordHashCheck, OnlyTheExactFormCountsAsADigest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(PasswordHash::isHash(c.stored));
-        // Such a value is an older clear-text password: only the very same text matches it.
+        // Damaged, or an older clear-text password that only the very same text matches.
         EXPECT_FALSE(PasswordHash::matches(QStringLiteral("x"), c.stored));
+    }
+}
+
+TEST(PasswordHashCheck, AValueThatBeginsLikeADigestButIsNoneIsDamagedAndMatchesNothing)
+{
+    const QString good = PasswordHash::make(QStringLiteral("x"));
+    const QStringList parts = good.split(QLatin1Char('$'));
+    const QString tail = QLatin1Char('$') + parts[3] + QLatin1Char('$') + parts[4];
+    struct Case
+    {
+        const char* name;
+        QString stored;
+        PasswordHash::Form form;
+    };
+    const Case cases[] = {
+        {"written by this program", good, PasswordHash::Form::Digest},
+        {"the highest count taken", QStringLiteral("$pbkdf2-sha256$i=400000") + tail, PasswordHash::Form::Digest},
+        {"a count that takes seconds", QStringLiteral("$pbkdf2-sha256$i=400001") + tail, PasswordHash::Form::Broken},
+        {"ten million", QStringLiteral("$pbkdf2-sha256$i=10000000") + tail, PasswordHash::Form::Broken},
+        {"too few", QStringLiteral("$pbkdf2-sha256$i=99999") + tail, PasswordHash::Form::Broken},
+        {"negative", QStringLiteral("$pbkdf2-sha256$i=-100000") + tail, PasswordHash::Form::Broken},
+        {"other scheme", QStringLiteral("$pbkdf2-sha1$i=100000") + tail, PasswordHash::Form::Broken},
+        {"cut short", good.left(60), PasswordHash::Form::Broken},
+        {"clear text", QStringLiteral("geheim"), PasswordHash::Form::ClearText},
+        {"clear text with a dollar", QStringLiteral("$geheim$"), PasswordHash::Form::ClearText},
+        {"empty", QString(), PasswordHash::Form::ClearText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PasswordHash::form(c.stored), c.form);
+        if (c.form == PasswordHash::Form::Broken) {
+            EXPECT_FALSE(PasswordHash::matches(c.stored, c.stored));
+            EXPECT_FALSE(PasswordHash::matches(QStringLiteral("x"), c.stored));
+        }
+    }
+}
+
+TEST(PasswordHashCheck, ClearTextAndDigestFollowOneCaseRule)
+{
+    // Whatever the comparison ignoring case takes as equal, the case-folded forms are equal too, for
+    // every character: a clear-text password and its digest accept the same entries.
+    int checked = 0;
+    for (char32_t c = 1; c < 0x110000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString text = QString::fromUcs4(&c, 1);
+        const QString folded = text.toCaseFolded();
+        for (const QString& other : {text.toLower(), text.toUpper(), folded}) {
+            if (text.compare(other, Qt::CaseInsensitive) == 0 && folded != other.toCaseFolded())
+                ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000000);
+
+    struct Case
+    {
+        const char* stored;
+        const char* entry;
+    };
+    // Pairs that the comparison ignoring case takes as equal while their lower-case forms differ.
+    const Case cases[] = {{"ΟΔΥΣΣΕΥΣ", "οδυσσευς"}, {"µ-Wert", "Μ-WERT"}, {"ſchön", "SCHÖN"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromUtf8(c.stored);
+        const QString entry = QString::fromUtf8(c.entry);
+        ASSERT_TRUE(PasswordHash::matches(entry, stored));
+        ASSERT_NE(stored.toLower(), entry.toLower());
+        EXPECT_TRUE(PasswordHash::matches(entry, PasswordHash::make(stored)));
     }
 }
 

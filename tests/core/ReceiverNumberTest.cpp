@@ -1,4 +1,5 @@
 #include "core/ReceiverNumber.h"
+#include "core/ReceiverEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,42 @@ TEST(ReceiverNumberNormalisation, WritesGermanNumbersWith0049)
         {"already international", "0049 111 222 333", "0049111222333"},
         {"empty", "", "0049"},
         {"another country loses one zero", "0041 44 123", "004904144123"},
-        {"letters and other characters stay", "0111.222 abc", "0049111.222abc"},
-        {"only the six characters go", "+49\t111", "0049\t111"},
+        {"letters and other characters go", "0111.222 abc", "0049111222"},
+        {"a tab goes", "+49\t111", "0049111"},
         {"0049 after removal only", "+0049 1", "00491"},
         {"single zero", "0", "0049"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReceiverNumber::normalise(QString::fromUtf8(c.given)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(ReceiverNumberNormalisation, KeepsOnlyWhatAPhoneNumberIsMadeOf)
+{
+    struct Case
+    {
+        const char* name;
+        QString given;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"right-to-left override", QStringLiteral("+49 111\u202E222"), "0049111222"},
+        {"left-to-right mark", QStringLiteral("\u200E0111 222"), "0049111222"},
+        {"NUL", QStringLiteral("0111") + QChar(u'\0') + QStringLiteral("222"), "0049111222"},
+        {"line end", QStringLiteral("0111\n222"), "0049111222"},
+        {"fullwidth digits", QStringLiteral("0111\uFF12\uFF12"), "0049111"},
+        {"star and closing hash of a service code", QStringLiteral("*100#"), "0049*100#"},
+        {"hash inside goes, closing hashes stay", QStringLiteral("0111#2#22##"), "0049111222##"},
+        {"only a hash", QStringLiteral("#"), "0049#"},
+        {"nothing usable", QStringLiteral("abc\u202E"), "0049"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = ReceiverNumber::normalise(c.given);
+        EXPECT_EQ(number, QString::fromUtf8(c.expected));
+        // The send takes the receiver out of the box's text: it must take all of it.
+        EXPECT_EQ(ReceiverEntry::receiver(number), number);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gateway/PriceAnswer.h"
 #include "gateway/RouteBook.h"
 #include "mainwindow/Composer.h"
+#include "mainwindow/WindowPosition.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/AppFixture.h"
@@ -32,6 +33,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -400,6 +404,53 @@ TEST_F(MainWindowPosition, AFirstStartOpensCentredWithTheFocusInTheReceiverBox)
     ASSERT_TRUE(app.DBprefs().connect());
     EXPECT_EQ(winMain::instance(app).pos(), QPoint(100, 100));
     closeAllWindows();
+}
+
+TEST_F(MainWindowPosition, StoredPlacesAtTheEndsOfTheNumbersOpenCentred)
+{
+    const qint64 cases[][2] = {{2147483647, 2147483647},
+                               {2147483647, 100},
+                               {-2147483648LL, -2147483648LL},
+                               {2147483600, 0},
+                               {100, 2147483647}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]));
+        ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("UPDATE window SET top = ?, left = ?"), {c[1], c[0]}));
+        winMain& w = window();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(w.pos(), screen.center() - QPoint(w.width() / 2, w.height() / 2));
+        closeAllWindows();
+    }
+}
+
+TEST(WindowPlace, OnlyAPlaceWhoseTitleBarLiesOnAScreenIsUsed)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    struct Case
+    {
+        const char* name;
+        std::optional<QPoint> stored;
+        bool used;
+    };
+    const Case cases[] = {
+        {"none stored", std::nullopt, false},
+        {"first screen", QPoint(100, 100), true},
+        {"second screen, above the first", QPoint(2000, -150), true},
+        {"left of every screen", QPoint(-5000, 100), false},
+        {"corner just off, title bar on", QPoint(-40, -10), true},
+        {"title bar just off", QPoint(-41, -10), false},
+        {"largest numbers", QPoint(most, most), false},
+        {"largest x", QPoint(most, 100), false},
+        {"smallest numbers", QPoint(least, least), false},
+        {"near the largest", QPoint(most - 39, most - 9), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowPosition::reachable(c.stored, screens), c.used ? c.stored : std::nullopt);
+    }
+    EXPECT_EQ(WindowPosition::reachable(QPoint(100, 100), {}), std::nullopt);
 }
 
 TEST_F(MainWindowPosition, AClosedDatabaseStillQuitsWithoutAMessage)
