@@ -11,6 +11,9 @@ namespace {
 // Time to wait for a lock held by another connection to the same file (backup and restore open a
 // file on two connections).
 constexpr int busyTimeoutMs = 5000;
+// Decrypting a page costs far more than reading it: keep up to 16 MB of decrypted pages, so that a list
+// that reads a whole table (tens of thousands of contacts) does not decrypt it anew every time.
+constexpr int pageCacheKiB = 16384;
 
 } // namespace
 
@@ -71,6 +74,8 @@ bool Database::open(int flags)
         close();
         return fail(code, message);
     }
+    // Only a hint: a database that refuses it works the same, just slower.
+    static_cast<void>(execute(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB)));
     succeed();
     return true;
 }

@@ -108,6 +108,18 @@ Statement::Step Statement::step()
     return Step::Error;
 }
 
+bool Statement::reset()
+{
+    if (m_stmt == nullptr)
+        return false;
+    // A failed last step is reported by reset too; what counts here is that the statement can run again.
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_errorCode = 0;
+    m_errorMessage.clear();
+    return true;
+}
+
 int Statement::columnCount() const
 {
     return m_stmt == nullptr ? 0 : sqlite3_column_count(m_stmt);
@@ -143,4 +155,12 @@ QString Statement::text(int column) const
     if (data == nullptr)
         return {};
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (data == nullptr)
+        return {};
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
 }

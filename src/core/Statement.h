@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -27,12 +28,16 @@ public:
     [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
     [[nodiscard]] bool bind(const QVariantList& values);
     [[nodiscard]] Step step();
+    // Makes the statement ready to run again with new values; the old values are cleared.
+    [[nodiscard]] bool reset();
 
     [[nodiscard]] int columnCount() const;
     [[nodiscard]] QString columnName(int column) const;
     [[nodiscard]] QVariant value(int column) const;
     // The value as text; NULL reads as the empty text.
     [[nodiscard]] QString text(int column) const;
+    // The value as UTF-8 bytes, without a copy: valid until the next step or reset.
+    [[nodiscard]] QByteArrayView utf8(int column) const;
 
     // The SQLite result code and message of the last failing call.
     [[nodiscard]] int errorCode() const { return m_errorCode; }
