@@ -92,7 +92,7 @@ double bareSearch(sqlite3* db, const char* pattern)
     QElapsedTimer timer;
     timer.start();
     bareRows(db,
-             "SELECT * FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR company LIKE ?) ORDER BY +name ASC",
+             "SELECT * FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR company LIKE ?) ORDER BY name ASC",
              {pattern, pattern, pattern});
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }

@@ -17,14 +17,12 @@ ContactRows ContactStore::list(const QString& groupId) const
 ContactRows ContactStore::search(const QString& groupId, const QString& text) const
 {
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    // "+name" sorts the matches instead of walking the whole name index to find them in order: a search
-    // usually keeps a small part of the book.
     if (groupId == allContacts())
         return select(QStringLiteral("SELECT * FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR "
-                                     "company LIKE ?) ORDER BY +name ASC"),
+                                     "company LIKE ?) ORDER BY name ASC"),
                       {pattern, pattern, pattern});
     return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ? AND (name LIKE ? OR first_name "
-                                 "LIKE ? OR company LIKE ?) ORDER BY +name ASC"),
+                                 "LIKE ? OR company LIKE ?) ORDER BY name ASC"),
                   {groupId, pattern, pattern, pattern});
 }
 
@@ -50,8 +48,7 @@ bool ContactStore::remove(qint64 id)
 
 bool ContactStore::prepareIndexes()
 {
-    return m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS addressbook_group_id ON addressbook (group_id)")) &&
-           m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS addressbook_name ON addressbook (name)"));
+    return m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS addressbook_group_id ON addressbook (group_id)"));
 }
 
 ContactRows ContactStore::read(Statement& query)

@@ -35,8 +35,9 @@ public:
     [[nodiscard]] std::optional<qint64> add(const QString& groupId);
     [[nodiscard]] bool remove(qint64 id);
 
-    // The indexes that keep the lists quick: on group_id for a group's contacts and the group counts, on
-    // name for the order of the list, which then needs no sort. Made once, the first time they are missing.
+    // The index on group_id that keeps a group's list and the group counts from reading every contact. Made
+    // once, the first time it is missing. (One on name would spare the lists their sort, but it makes every
+    // insert of an import several times dearer.)
     bool prepareIndexes();
 
     // Reads every row of a stepped "SELECT *" on addressbook; the columns are found by name, because a
