@@ -13,12 +13,18 @@ constexpr qsizetype blockBytes = 64 * 1024;
 
 QString ContactRows::field(int row, Field field) const
 {
+    const QByteArrayView text = utf8(row, field);
+    return text.isEmpty() ? QString() : QString::fromUtf8(text);
+}
+
+QByteArrayView ContactRows::utf8(int row, Field field) const
+{
     const Row& r = at(row);
     const int length = r.lengths[field];
     if (length == 0)
-        return QString();
+        return QByteArrayView("", 0);
     const int offset = std::accumulate(r.lengths.begin(), r.lengths.begin() + field, r.start);
-    return QString::fromUtf8(m_blocks[static_cast<size_t>(r.block)].bytes.get() + offset, length);
+    return QByteArrayView(m_blocks[static_cast<size_t>(r.block)].bytes.get() + offset, length);
 }
 
 Contact ContactRows::contact(int row) const
@@ -28,9 +34,19 @@ Contact ContactRows::contact(int row) const
 
 void ContactRows::append(const Contact& contact)
 {
-    const std::array<QByteArray, FieldCount> utf8 = {contact.name.toUtf8(), contact.first_name.toUtf8(),
-                                                     contact.company.toUtf8(), contact.phone.toUtf8()};
-    m_rows.push_back(store(contact.id, {utf8[0], utf8[1], utf8[2], utf8[3]}));
+    m_rows.push_back(store(contact));
+}
+
+void ContactRows::appendAll(const ContactRows& other)
+{
+    for (int row = 0; row < other.size(); ++row)
+        m_rows.push_back(store(other.id(row), {other.utf8(row, Name), other.utf8(row, FirstName),
+                                               other.utf8(row, Company), other.utf8(row, Phone)}));
+}
+
+void ContactRows::insert(int position, const Contact& contact)
+{
+    m_rows.insert(m_rows.begin() + position, store(contact));
 }
 
 void ContactRows::appendUtf8(qint64 id, const std::array<QByteArrayView, FieldCount>& fields)
@@ -51,6 +67,13 @@ void ContactRows::setField(int row, Field field, const QString& text)
 void ContactRows::remove(int row)
 {
     m_rows.erase(m_rows.begin() + row);
+}
+
+ContactRows::Row ContactRows::store(const Contact& contact)
+{
+    const std::array<QByteArray, FieldCount> utf8 = {contact.name.toUtf8(), contact.first_name.toUtf8(),
+                                                     contact.company.toUtf8(), contact.phone.toUtf8()};
+    return store(contact.id, {utf8[0], utf8[1], utf8[2], utf8[3]});
 }
 
 ContactRows::Row ContactRows::store(qint64 id, const std::array<QByteArrayView, FieldCount>& fields)

@@ -30,10 +30,15 @@ public:
     [[nodiscard]] bool empty() const { return m_rows.empty(); }
     [[nodiscard]] qint64 id(int row) const { return at(row).id; }
     [[nodiscard]] QString field(int row, Field field) const;
+    // The text as stored, UTF-8; valid as long as these rows.
+    [[nodiscard]] QByteArrayView utf8(int row, Field field) const;
     [[nodiscard]] Contact contact(int row) const;
 
     void append(const Contact& contact);
     void appendUtf8(qint64 id, const std::array<QByteArrayView, FieldCount>& fields);
+    // Appends copies of all rows of other.
+    void appendAll(const ContactRows& other);
+    void insert(int position, const Contact& contact);
     void setField(int row, Field field, const QString& text);
     void remove(int row);
 
@@ -56,6 +61,7 @@ private:
     [[nodiscard]] const Row& at(int row) const { return m_rows.at(static_cast<size_t>(row)); }
     // Writes the texts into the last block, or a new one, and returns their row.
     [[nodiscard]] Row store(qint64 id, const std::array<QByteArrayView, FieldCount>& fields);
+    [[nodiscard]] Row store(const Contact& contact);
 
     // A deque grows without moving the rows it holds.
     std::deque<Row> m_rows;

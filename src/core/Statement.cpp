@@ -108,6 +108,21 @@ Statement::Step Statement::step()
     return Step::Error;
 }
 
+bool Statement::bindUtf8(int index, QByteArrayView text)
+{
+    if (m_stmt == nullptr)
+        return false;
+    // A null pointer would bind NULL: the empty text stays a text.
+    const char* data = text.isNull() ? "" : text.data();
+    const int rc = sqlite3_bind_text64(m_stmt, index, data, static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK) {
+        fail(rc);
+        return false;
+    }
+    return true;
+}
+
 bool Statement::reset()
 {
     if (m_stmt == nullptr)

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
     [[nodiscard]] bool bind(const QVariantList& values);
     [[nodiscard]] Step step();
+    // Binds UTF-8 text to the parameter of that number, counted from 1, copying it.
+    [[nodiscard]] bool bindUtf8(int index, QByteArrayView text);
     // Makes the statement ready to run again with new values; the old values are cleared.
     [[nodiscard]] bool reset();
 
