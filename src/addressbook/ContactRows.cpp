@@ -69,6 +69,21 @@ void ContactRows::remove(int row)
     m_rows.erase(m_rows.begin() + row);
 }
 
+void ContactRows::sortByName()
+{
+    const auto name = [this](const Row& r) {
+        return QByteArrayView(m_blocks[static_cast<size_t>(r.block)].bytes.get() + r.start, r.lengths[Name]);
+    };
+    std::vector<Row> sorted(m_rows.begin(), m_rows.end());
+    // Byte by byte as unsigned values, the shorter text first where one begins the other: SQLite's BINARY order.
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
+        if (a.nullName != b.nullName)
+            return a.nullName;
+        return name(a) < name(b);
+    });
+    m_rows.assign(sorted.begin(), sorted.end());
+}
+
 ContactRows::Row ContactRows::store(const Contact& contact)
 {
     const std::array<QByteArray, FieldCount> utf8 = {contact.name.toUtf8(), contact.first_name.toUtf8(),
@@ -89,6 +104,7 @@ ContactRows::Row ContactRows::store(qint64 id, const std::array<QByteArrayView, 
     Block& block = m_blocks.back();
     Row row;
     row.id = id;
+    row.nullName = fields[Name].isNull();
     row.block = static_cast<int>(m_blocks.size()) - 1;
     row.start = static_cast<int>(block.used);
     for (int f = 0; f < FieldCount; ++f) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 // Contacts as the contact list holds them. The texts are kept as the database gives them, in UTF-8, packed
-// into a few large blocks that are never moved once written, and a row is 32 bytes; a text becomes a QString
+// into a few large blocks that are never moved once written, and a row is 40 bytes; a text becomes a QString
 // only when a cell is shown. Tens of thousands of contacts are so read, replaced and freed with few
 // allocations and little memory touched, which is what reading them costs most.
 class ContactRows
@@ -41,6 +41,9 @@ public:
     void insert(int position, const Contact& contact);
     void setField(int row, Field field, const QString& text);
     void remove(int row);
+    // Orders the rows by name as the database orders text: unset names first, then by the bytes of the
+    // UTF-8 text (capitals before small letters, umlauts after z); equal names keep their order.
+    void sortByName();
 
 private:
     // A row's four texts lie one after the other in one block.
@@ -50,6 +53,8 @@ private:
         int block = 0;
         int start = 0;
         std::array<int, FieldCount> lengths{};
+        // The name is unset (NULL), not the empty text: the database orders it first.
+        bool nullName = false;
     };
     struct Block
     {

@@ -10,8 +10,8 @@ ContactStore::ContactStore(Database& db) : m_db(db) {}
 ContactRows ContactStore::list(const QString& groupId) const
 {
     if (groupId == allContacts())
-        return select(QStringLiteral("SELECT * from addressbook ORDER BY name ASC"), {});
-    return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ? ORDER BY name ASC"), {groupId});
+        return select(QStringLiteral("SELECT * from addressbook"), {});
+    return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ?"), {groupId});
 }
 
 ContactRows ContactStore::search(const QString& groupId, const QString& text) const
@@ -19,10 +19,10 @@ ContactRows ContactStore::search(const QString& groupId, const QString& text) co
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
     if (groupId == allContacts())
         return select(QStringLiteral("SELECT * FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR "
-                                     "company LIKE ?) ORDER BY name ASC"),
+                                     "company LIKE ?)"),
                       {pattern, pattern, pattern});
     return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ? AND (name LIKE ? OR first_name "
-                                 "LIKE ? OR company LIKE ?) ORDER BY name ASC"),
+                                 "LIKE ? OR company LIKE ?)"),
                   {groupId, pattern, pattern, pattern});
 }
 
@@ -93,10 +93,14 @@ ContactRows ContactStore::read(Statement& query)
     }
 }
 
+// The rows are ordered by name here, exactly as "ORDER BY name" would: the database's sort copies whole rows
+// and takes longer than the search itself.
 ContactRows ContactStore::select(const QString& sql, const QVariantList& values) const
 {
     Statement query(m_db.handle(), sql);
     if (!query.isValid() || !query.bind(values))
         return {};
-    return read(query);
+    ContactRows rows = read(query);
+    rows.sortByName();
+    return rows;
 }

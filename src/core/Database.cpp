@@ -43,7 +43,9 @@ bool Database::open(int flags)
     close();
     const QByteArray file = m_path.toUtf8();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    // A connection is used by one thread only: without its own mutex, reading a value does not lock and
+    // unlock it each time, which over tens of thousands of rows costs more than the reading.
+    int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);

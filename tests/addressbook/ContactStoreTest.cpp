@@ -60,6 +60,22 @@ TEST_P(ContactStoreOnSchema, ListsAGroupByNameInByteOrder)
     EXPECT_GT(oezdemir.id, 0);
 }
 
+TEST_P(ContactStoreOnSchema, OrdersExactlyAsTheDatabaseOrdersNames)
+{
+    for (const QVariant& name :
+         {QVariant(QStringLiteral("z")), QVariant(), QVariant(QStringLiteral("Ä")), QVariant(QString()),
+          QVariant(QStringLiteral("a b")), QVariant(QStringLiteral("ab")), QVariant(QStringLiteral("A")),
+          QVariant(QStringLiteral("😀")), QVariant(QStringLiteral("é")), QVariant(QStringLiteral("ß")),
+          QVariant(QStringLiteral("10")), QVariant(QStringLiteral("9")), QVariant(QStringLiteral(" x")),
+          QVariant(QStringLiteral("a")), QVariant(QStringLiteral("ä")), QVariant(QStringLiteral("Z"))})
+        contact(db(), name, {}, {}, {});
+    const ContactRows rows = m_store.list(QStringLiteral("1"));
+    QStringList ids;
+    for (int row = 0; row < rows.size(); ++row)
+        ids.append(QString::number(rows.id(row)));
+    EXPECT_EQ(ids, column(db(), QStringLiteral("SELECT id FROM addressbook ORDER BY name ASC, id ASC")));
+}
+
 TEST_P(ContactStoreOnSchema, SearchesNameFirstNameAndCompanyWithinTheGroup)
 {
     contact(db(), QStringLiteral("Mayer"), QStringLiteral("Hans"), {}, QStringLiteral("1"));
