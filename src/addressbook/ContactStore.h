@@ -36,8 +36,8 @@ public:
     [[nodiscard]] bool remove(qint64 id);
 
     // The index on group_id that keeps a group's list and the group counts from reading every contact. Made
-    // once, the first time it is missing. (One on name would spare the lists their sort, but it makes every
-    // insert of an import several times dearer.)
+    // once, the first time it is missing. (There is none on name: the lists sort their rows themselves, and
+    // it would make every insert of an import several times dearer.)
     bool prepareIndexes();
 
     // Reads every row of a stepped "SELECT *" on addressbook; the columns are found by name, because a
