@@ -1,13 +1,53 @@
 #include "addressbook/winAddressbook.h"
 
+#include "addressbook/ContactListModel.h"
+#include "addressbook/GroupList.h"
+#include "controls/DWSearchField.h"
+#include "controls/DesignLayout.h"
+#include "controls/ListBox.h"
+#include "controls/ListEditPictures.h"
 #include "core/App.h"
+#include "core/AppWindows.h"
+#include "core/MainWindowLink.h"
+#include "core/Translations.h"
+#include "platform/Dialogs.h"
 
-winAddressbook::winAddressbook(App& app) : QWidget(nullptr, Qt::Window), m_app(app)
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using Lock = DesignLayout::Lock;
+using Locks = DesignLayout::Locks;
+
+constexpr QSize designSize(637, 340);
+
+QToolButton* bevelButton(DesignLayout& layout, QWidget* parent, const char* name, QRect design, const QImage& picture)
+{
+    auto* button = layout.add<QToolButton>(parent, name, design, Locks(Lock::Left) | Lock::Bottom);
+    button->setIcon(ListEditPictures::icon(picture));
+    button->setIconSize(QSize(16, 16));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+winAddressbook::winAddressbook(App& app)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint),
+      m_app(app), m_contacts(app.DBprefs())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("winAddressbook"));
     setWindowTitle(QStringLiteral("Adressbuch"));
-    resize(480, 340);
+    resize(designSize);
+    setMinimumSize(480, 340);
+    setMaximumSize(32000, 32000);
+    buildControls();
+    Event_Open();
 }
 
 winAddressbook::~winAddressbook() = default;
@@ -17,4 +57,238 @@ void winAddressbook::Show()
     show();
     raise();
     activateWindow();
+}
+
+void winAddressbook::buildControls()
+{
+    m_layout = new DesignLayout(*this, designSize);
+    const Locks all = Locks(Lock::Left) | Lock::Top | Lock::Right | Lock::Bottom;
+
+    listboxAddress = m_layout->add<ListBox>(this, "listboxAddress", {140, 48, 497, 232}, all);
+    m_contactRows = new ContactListModel(this);
+    listboxAddress->setModel(m_contactRows);
+    listboxAddress->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listboxAddress->setColumnsResizable(true);
+    listboxAddress->setColumnShares({25, 25, 25, 25, 0});
+    listboxAddress->setTabColumns(ContactListModel::Name, ContactListModel::Phone);
+    listboxAddress->setShadedRows(true);
+
+    btnAdd = m_layout->add<QPushButton>(this, "btnAdd", {537, 298, 80, 20}, Locks(Lock::Right) | Lock::Bottom);
+    btnAdd->setText(Translations::btnOK());
+    btnAdd->setDefault(true);
+
+    bevelAddContact = bevelButton(*m_layout, this, "bevelAddContact", {150, 290, 28, 28}, ListEditPictures::add_icon());
+    bevelAddContact->hide();
+    bevelDeleteContact =
+        bevelButton(*m_layout, this, "bevelDeleteContact", {178, 290, 28, 28}, ListEditPictures::remove_icon());
+    bevelDeleteContact->hide();
+    bevelEditAdressbook =
+        bevelButton(*m_layout, this, "bevelEditAdressbook", {214, 290, 28, 28}, ListEditPictures::edit_icon());
+    bevelEditAdressbook->setCheckable(true);
+    bevelEditAdressbook->setFocusPolicy(Qt::TabFocus);
+
+    SearchAddressbook =
+        m_layout->add<DWSearchField>(this, "SearchAddressbook", {397, 10, 220, 31}, Locks(Lock::Top) | Lock::Right);
+
+    listboxGroup = new GroupList(m_app.DBprefs(), GroupList::Style::Addressbook, this);
+    listboxGroup->setObjectName(QStringLiteral("listboxGroup"));
+    m_layout->place(listboxGroup, {0, 48, 140, 232}, Locks(Lock::Left) | Lock::Top | Lock::Bottom);
+
+    bevelAddGroup = bevelButton(*m_layout, this, "bevelAddGroup", {10, 290, 28, 28}, ListEditPictures::add_icon());
+    bevelAddGroup->hide();
+    bevelDeleteGroup =
+        bevelButton(*m_layout, this, "bevelDeleteGroup", {38, 290, 28, 28}, ListEditPictures::remove_icon());
+    bevelDeleteGroup->hide();
+    m_layout->apply();
+
+    setTabOrder(listboxAddress, btnAdd);
+    setTabOrder(btnAdd, bevelEditAdressbook);
+    setTabOrder(bevelEditAdressbook, SearchAddressbook);
+    setTabOrder(SearchAddressbook, listboxGroup);
+
+    connect(listboxAddress, &QAbstractItemView::doubleClicked, this, &winAddressbook::listboxAddress_DoubleClick);
+    connect(listboxAddress, &ListBox::CellLostFocus, this, &winAddressbook::listboxAddress_CellLostFocus);
+    connect(btnAdd, &QPushButton::clicked, this, &winAddressbook::btnAdd_Action);
+    connect(bevelAddContact, &QToolButton::clicked, this, &winAddressbook::bevelAddContact_Action);
+    connect(bevelDeleteContact, &QToolButton::clicked, this, &winAddressbook::bevelDeleteContact_Action);
+    connect(bevelEditAdressbook, &QToolButton::toggled, this, &winAddressbook::bevelEditAdressbook_Action);
+    connect(SearchAddressbook, &DWSearchField::Open, this, &winAddressbook::SearchAddressbook_Open);
+    connect(SearchAddressbook, &DWSearchField::TextChanged, this, &winAddressbook::SearchAddressbook_TextChanged);
+    SearchAddressbook->BeginSearch = [this](const QString&) { return SearchAddressbook_BeginSearch(); };
+    connect(SearchAddressbook, &DWSearchField::SearchAborted, this, &winAddressbook::SearchAddressbook_SearchAborted);
+    SearchAddressbook->SearchMenuOpened = [this] { return SearchAddressbook_SearchMenuOpened(); };
+    connect(listboxGroup, &ListBox::Change, this, &winAddressbook::listboxGroup_Change);
+    connect(bevelAddGroup, &QToolButton::clicked, this, &winAddressbook::bevelAddGroup_Action);
+    connect(bevelDeleteGroup, &QToolButton::clicked, this, &winAddressbook::bevelDeleteGroup_Action);
+}
+
+void winAddressbook::Event_Open()
+{
+    m_contacts.prepareIndexes();
+    listboxGroup->ReadListboxGroup(true);
+}
+
+void winAddressbook::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnAdd->isEnabled()) {
+        btnAdd->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void winAddressbook::closeEvent(QCloseEvent* event)
+{
+    listboxAddress->closeOpenEditor();
+    listboxGroup->closeOpenEditor();
+    QWidget::closeEvent(event);
+}
+
+void winAddressbook::listboxAddress_DoubleClick()
+{
+    btnAdd_Action();
+}
+
+void winAddressbook::listboxAddress_CellLostFocus(int row, int column)
+{
+    Q_UNUSED(column);
+    if (row < 0 || row >= m_contactRows->rowCount())
+        return;
+    m_shownSearch.reset();
+    static_cast<void>(m_contacts.save(m_contactRows->contact(row)));
+}
+
+// Picks the topmost selected contact: its number becomes the main window's receiver.
+void winAddressbook::btnAdd_Action()
+{
+    const int row = listboxAddress->ListIndex();
+    const std::optional<QString> phone =
+        row >= 0 ? std::optional<QString>(m_contactRows->contact(row).phone) : std::nullopt;
+    close();
+    MainWindowLink& main = m_app.windows().mainWindow();
+    main.ReadAddressbook();
+    if (phone)
+        main.setReceiver(*phone);
+    main.bringToFront();
+    main.focusMessage();
+}
+
+void winAddressbook::bevelAddContact_Action()
+{
+    listboxAddress->closeOpenEditor();
+    const std::optional<qint64> id = m_contacts.add(listboxGroup->selectedGroupId());
+    if (!id)
+        return;
+    m_shownSearch.reset();
+    listboxGroup->ReadListboxGroup(false);
+    Contact contact;
+    contact.id = *id;
+    const int row = m_contactRows->append(contact);
+    listboxAddress->scrollTo(m_contactRows->index(row, ContactListModel::Name));
+    listboxAddress->setFocus();
+    listboxAddress->EditCell(row, ContactListModel::Name);
+}
+
+void winAddressbook::bevelDeleteContact_Action()
+{
+    listboxAddress->closeOpenEditor();
+    const int row = listboxAddress->ListIndex();
+    if (row >= 0 && m_app.platform().dialogs.askYesNo(Translations::WantToDelete())) {
+        if (m_contacts.remove(m_contactRows->contact(row).id))
+            m_contactRows->remove(row);
+        m_shownSearch.reset();
+    }
+    listboxGroup->ReadListboxGroup(false);
+}
+
+void winAddressbook::bevelEditAdressbook_Action(bool down)
+{
+    if (!down) {
+        listboxAddress->closeOpenEditor();
+        listboxGroup->closeOpenEditor();
+    }
+    for (QToolButton* button : {bevelAddContact, bevelDeleteContact, bevelAddGroup, bevelDeleteGroup})
+        button->setVisible(down);
+    btnAdd->setEnabled(!down);
+    m_contactRows->setEditable(down);
+    listboxGroup->setEditMode(down);
+}
+
+void winAddressbook::SearchAddressbook_Open()
+{
+    SearchAddressbook->setHasMenu(true);
+    SearchAddressbook->setHasCancelButton(true);
+    SearchAddressbook->setPlaceHolder(QStringLiteral("Suche"));
+    SearchAddressbook->setLiveSearch(true);
+}
+
+void winAddressbook::SearchAddressbook_TextChanged()
+{
+    search();
+}
+
+bool winAddressbook::SearchAddressbook_BeginSearch()
+{
+    search();
+    return false;
+}
+
+void winAddressbook::SearchAddressbook_SearchAborted()
+{
+    listGroup();
+}
+
+bool winAddressbook::SearchAddressbook_SearchMenuOpened()
+{
+    SearchAddressbook->AddRow(QStringLiteral("Name"));
+    SearchAddressbook->AddRow(QStringLiteral("Vorname"));
+    SearchAddressbook->AddRow(QStringLiteral("Firma"));
+    SearchAddressbook->AddSeparator();
+    SearchAddressbook->AddRow(QStringLiteral("Alles"));
+    return true;
+}
+
+void winAddressbook::listboxGroup_Change()
+{
+    const int row = listboxGroup->ListIndex();
+    bevelDeleteGroup->setEnabled(row != 0);
+    if (row < 0)
+        return;
+    listGroup();
+}
+
+void winAddressbook::bevelAddGroup_Action()
+{
+    static_cast<void>(listboxGroup->addGroup());
+}
+
+void winAddressbook::bevelDeleteGroup_Action()
+{
+    listboxGroup->closeOpenEditor();
+    if (listboxGroup->ListIndex() < 0)
+        return;
+    if (!m_app.platform().dialogs.askYesNo(Translations::WantToDelete()))
+        return;
+    static_cast<void>(listboxGroup->deleteSelectedGroup());
+}
+
+void winAddressbook::listGroup()
+{
+    showContacts(m_contacts.list(listboxGroup->selectedGroupId()));
+}
+
+void winAddressbook::search()
+{
+    std::pair<QString, QString> key{SearchAddressbook->Text(), listboxGroup->selectedGroupId()};
+    if (m_shownSearch == key)
+        return;
+    showContacts(m_contacts.search(key.second, key.first));
+    m_shownSearch = std::move(key);
+}
+
+void winAddressbook::showContacts(ContactRows contacts)
+{
+    listboxAddress->closeOpenEditor();
+    m_contactRows->setContacts(std::move(contacts));
+    m_shownSearch.reset();
 }

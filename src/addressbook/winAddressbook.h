@@ -1,12 +1,25 @@
 #pragma once
 
+#include "addressbook/ContactStore.h"
 #include "controls/OneWindow.h"
 
+#include <QString>
 #include <QWidget>
 
-class App;
+#include <optional>
+#include <utility>
 
-// The address book window. One instance, made on first use.
+class App;
+class ContactListModel;
+class DesignLayout;
+class DWSearchField;
+class GroupList;
+class ListBox;
+class QPushButton;
+class QToolButton;
+
+// The address book: the contacts of the chosen group, a live search over them, their editing in place, and
+// the pick that hands a contact's number to the main window's receiver. One instance, made on first use.
 class winAddressbook : public QWidget, public OneWindow<winAddressbook>
 {
     Q_OBJECT
@@ -18,8 +31,53 @@ public:
     // Shows the window, or brings it to the front when it is open already.
     void Show();
 
+protected:
+    // Return picks, as the default button would in a dialog; controls that use Return keep it.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A cell editor still open is stored before the window goes.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     explicit winAddressbook(App& app);
+    void buildControls();
+    void Event_Open();
+
+    void listboxAddress_DoubleClick();
+    void listboxAddress_CellLostFocus(int row, int column);
+    void btnAdd_Action();
+    void bevelAddContact_Action();
+    void bevelDeleteContact_Action();
+    void bevelEditAdressbook_Action(bool down);
+    void SearchAddressbook_Open();
+    void SearchAddressbook_TextChanged();
+    [[nodiscard]] bool SearchAddressbook_BeginSearch();
+    void SearchAddressbook_SearchAborted();
+    [[nodiscard]] bool SearchAddressbook_SearchMenuOpened();
+    void listboxGroup_Change();
+    void bevelAddGroup_Action();
+    void bevelDeleteGroup_Action();
+
+    // Lists the selected group's contacts in full.
+    void listGroup();
+    // Lists the selected group's contacts that match the search field's whole text.
+    void search();
+    void showContacts(ContactRows contacts);
 
     App& m_app;
+    ContactStore m_contacts;
+    DesignLayout* m_layout = nullptr;
+    ContactListModel* m_contactRows = nullptr;
+    // The search text and group that the contact list shows the result of; a typed character searches twice
+    // in a row, and the second search would find the same rows.
+    std::optional<std::pair<QString, QString>> m_shownSearch;
+
+    ListBox* listboxAddress = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QToolButton* bevelAddContact = nullptr;
+    QToolButton* bevelDeleteContact = nullptr;
+    QToolButton* bevelEditAdressbook = nullptr;
+    DWSearchField* SearchAddressbook = nullptr;
+    GroupList* listboxGroup = nullptr;
+    QToolButton* bevelAddGroup = nullptr;
+    QToolButton* bevelDeleteGroup = nullptr;
 };

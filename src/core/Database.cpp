@@ -18,6 +18,9 @@ namespace {
 // Time to wait for a lock held by another connection to the same file (backup and restore open a
 // file on two connections).
 constexpr int busyTimeoutMs = 5000;
+// Decrypting a page costs far more than reading it: keep up to 16 MB of decrypted pages, so that a list
+// that reads a whole table (tens of thousands of contacts) does not decrypt it anew every time.
+constexpr int pageCacheKiB = 16384;
 
 } // namespace
 
@@ -59,7 +62,9 @@ bool Database::open(int flags)
     close();
     const QByteArray file = m_path.toUtf8();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    // A connection is used by one thread only: without its own mutex, reading a value does not lock and
+    // unlock it each time, which over tens of thousands of rows costs more than the reading.
+    int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
@@ -90,6 +95,8 @@ bool Database::open(int flags)
         close();
         return fail(code, message);
     }
+    // Only a hint: a database that refuses it works the same, just slower.
+    static_cast<void>(execute(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB)));
     succeed();
     return true;
 }

@@ -108,12 +108,14 @@ Statement::Step Statement::step()
     return Step::Error;
 }
 
-bool Statement::reset()
+bool Statement::bindUtf8(int index, QByteArrayView text)
 {
     if (m_stmt == nullptr)
         return false;
-    sqlite3_clear_bindings(m_stmt);
-    const int rc = sqlite3_reset(m_stmt);
+    // A null pointer would bind NULL: the empty text stays a text.
+    const char* data = text.isNull() ? "" : text.data();
+    const int rc = sqlite3_bind_text64(m_stmt, index, data, static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
     if (rc != SQLITE_OK) {
         fail(rc);
         return false;
@@ -137,6 +139,18 @@ bool Statement::bindRow(const Statement& row)
             return false;
         }
     }
+    return true;
+}
+
+bool Statement::reset()
+{
+    if (m_stmt == nullptr)
+        return false;
+    // A failed last step is reported by reset too; what counts here is that the statement can run again.
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_errorCode = 0;
+    m_errorMessage.clear();
     return true;
 }
 
@@ -175,4 +189,12 @@ QString Statement::text(int column) const
     if (data == nullptr)
         return {};
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (data == nullptr)
+        return {};
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -27,17 +28,21 @@ public:
     [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
     [[nodiscard]] bool bind(const QVariantList& values);
     [[nodiscard]] Step step();
-    // Makes the statement ready to run again, its values unbound.
-    [[nodiscard]] bool reset();
+    // Binds UTF-8 text to the parameter of that number, counted from 1, copying it.
+    [[nodiscard]] bool bindUtf8(int index, QByteArrayView text);
     // Binds the values of the current row of another statement, in column order, exactly as they are
     // stored: no value is converted on its way from one file to the other.
     [[nodiscard]] bool bindRow(const Statement& row);
+    // Makes the statement ready to run again with new values; the old values are cleared.
+    [[nodiscard]] bool reset();
 
     [[nodiscard]] int columnCount() const;
     [[nodiscard]] QString columnName(int column) const;
     [[nodiscard]] QVariant value(int column) const;
     // The value as text; NULL reads as the empty text.
     [[nodiscard]] QString text(int column) const;
+    // The value as UTF-8 bytes, without a copy: valid until the next step or reset.
+    [[nodiscard]] QByteArrayView utf8(int column) const;
 
     // The SQLite result code and message of the last failing call.
     [[nodiscard]] int errorCode() const { return m_errorCode; }

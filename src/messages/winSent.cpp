@@ -66,7 +66,8 @@ void winSent::buildControls()
     m_rows->setHeadings(SentListModel::headingsFrom(Translations::winSentListbox()));
     listboxSent = m_layout->add<ListBox>(this, "listboxSent", {20, 20, 629, 175}, everyEdge);
     listboxSent->setModel(m_rows);
-    QHeaderView* heading = listboxSent->header();
+    listboxSent->setShadedRows(true);
+    QHeaderView* heading = listboxSent->horizontalHeader();
     heading->setSectionsClickable(false);
     heading->setSortIndicatorShown(false);
     heading->setStretchLastSection(false);

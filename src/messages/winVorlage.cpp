@@ -2,7 +2,7 @@
 
 #include "controls/DesignLayout.h"
 #include "controls/ListBox.h"
-#include "controls/ListIcons.h"
+#include "controls/ListEditPictures.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
@@ -67,12 +67,13 @@ void winVorlage::buildControls()
     m_templates->setHeading(Translations::winTemplateListbox());
     listboxVorlage = m_layout->add<ListBox>(this, "listboxVorlage", {20, 20, 440, 260}, everyEdge);
     listboxVorlage->setModel(m_templates);
-    listboxVorlage->header()->setSortIndicatorShown(false);
-    listboxVorlage->header()->setStretchLastSection(true);
+    listboxVorlage->setShadedRows(true);
+    listboxVorlage->horizontalHeader()->setSortIndicatorShown(false);
+    listboxVorlage->horizontalHeader()->setStretchLastSection(true);
 
-    bevelAdd = bevelButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28}, ListIcons::add_icon());
+    bevelAdd = bevelButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28}, ListEditPictures::add_icon());
     bevelAdd->hide();
-    bevelDelete = bevelButton(*m_layout, this, "bevelDelete", {47, 292, 28, 28}, ListIcons::remove_icon());
+    bevelDelete = bevelButton(*m_layout, this, "bevelDelete", {47, 292, 28, 28}, ListEditPictures::remove_icon());
     bevelDelete->hide();
 
     btnCancel = m_layout->add<QPushButton>(this, "btnCancel", {380, 300, 80, 20}, bottomRight);
@@ -84,7 +85,7 @@ void winVorlage::buildControls()
     btnOK->setDefault(true);
 
     bevelEditAdressbook =
-        bevelButton(*m_layout, this, "bevelEditAdressbook", {87, 292, 28, 28}, ListIcons::edit_icon());
+        bevelButton(*m_layout, this, "bevelEditAdressbook", {87, 292, 28, 28}, ListEditPictures::edit_icon());
     bevelEditAdressbook->setCheckable(true);
 
     setTabOrder(listboxVorlage, btnCancel);
@@ -122,7 +123,7 @@ void winVorlage::bevelAdd_Action()
 {
     if (!m_editing)
         return;
-    listboxVorlage->commitOpenEditor();
+    listboxVorlage->closeOpenEditor();
     const int row = m_templates->append(QString());
     listboxVorlage->setListIndex(row);
     listboxVorlage->edit(m_templates->index(row, 0));
@@ -132,7 +133,7 @@ void winVorlage::bevelDelete_Action()
 {
     if (!m_editing)
         return;
-    listboxVorlage->commitOpenEditor();
+    listboxVorlage->closeOpenEditor();
     const int row = listboxVorlage->ListIndex();
     if (row < 0)
         return;
@@ -192,7 +193,7 @@ void winVorlage::leaveEditMode()
     if (!m_editing)
         return;
     // A text still being typed belongs to the list that is stored.
-    listboxVorlage->commitOpenEditor();
+    listboxVorlage->closeOpenEditor();
     if (!MessageTemplates::save(m_app.DBprefs(), m_templates->texts())) {
         // The old templates are still stored; the edits stay in the list, in edit mode, for another try.
         m_app.DisplayDatabaseError(false);

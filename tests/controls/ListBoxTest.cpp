@@ -1,92 +1,167 @@
 #include "controls/ListBox.h"
-#include "controls/ShadedRowDelegate.h"
+#include <QStringListModel>
 
-#include <QImage>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-class ListBoxFixture : public ::testing::Test
+TEST(ListBoxShading, EvenRowsButTheTopmostSelectedOne)
 {
-protected:
-    ListBoxFixture()
-    {
-        m_model.setStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
-        m_list.setModel(&m_model);
-        m_list.resize(200, 150);
-        m_list.show();
-    }
-
-    [[nodiscard]] QRect rowRect(int row) const { return m_list.visualRect(m_model.index(row, 0)); }
-
-    QStringListModel m_model;
-    ListBox m_list;
-};
-
-TEST_F(ListBoxFixture, EvenRowsAreShadedUnlessSelectedAndEveryRowIsTwentyHigh)
-{
-    m_list.setListIndex(2);
-    const QImage image = m_list.viewport()->grab().toImage();
     struct Case
     {
-        int row;
-        bool shaded;
+        int listIndex;
+        std::vector<int> shaded;
     };
-    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}}) {
-        SCOPED_TRACE(c.row);
-        EXPECT_EQ(rowRect(c.row).height(), 20);
-        // Right of the text, where only the ground shows.
-        const QColor ground = image.pixelColor(rowRect(c.row).right() - 5, rowRect(c.row).center().y());
-        EXPECT_EQ(ground == ShadedRowDelegate::shade(), c.shaded) << ground.name().toStdString();
+    const Case cases[] = {{2, {0, 4}}, {1, {0, 2, 4}}, {-1, {0, 2, 4}}, {0, {2, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listIndex);
+        std::vector<int> shaded;
+        for (int row = 0; row < 6; ++row) {
+            if (ListBox::isShaded(row, c.listIndex))
+                shaded.push_back(row);
+        }
+        EXPECT_EQ(shaded, c.shaded);
     }
-    const QColor selected = image.pixelColor(rowRect(2).right() - 5, rowRect(2).center().y());
-    const QColor odd = image.pixelColor(rowRect(1).right() - 5, rowRect(1).center().y());
-    EXPECT_NE(selected, odd);
 }
 
-TEST_F(ListBoxFixture, SelectionIsOneRowOrNone)
+// A list of two rows of five cells, the fifth hidden, the first four editable, Tab moving between them.
+class ListBoxEditing : public ::testing::Test
 {
-    EXPECT_EQ(m_list.ListIndex(), -1);
-    m_list.setListIndex(3);
-    EXPECT_EQ(m_list.ListIndex(), 3);
-    QTest::mouseClick(m_list.viewport(), Qt::LeftButton, {}, rowRect(1).center());
-    EXPECT_EQ(m_list.ListIndex(), 1);
-    m_list.setListIndex(-1);
-    EXPECT_EQ(m_list.ListIndex(), -1);
-    m_list.setListIndex(4);
-    EXPECT_EQ(m_list.ListIndex(), -1);
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(400, 200);
+        m_list = new ListBox(m_window.get());
+        m_list->setGeometry(0, 0, 400, 200);
+        m_model = new QStandardItemModel(2, 5, m_list);
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                auto* item = new QStandardItem(QStringLiteral("%1/%2").arg(row).arg(column));
+                item->setEditable(column < 4);
+                m_model->setItem(row, column, item);
+            }
+        }
+        m_list->setModel(m_model);
+        m_list->setColumnShares({25, 25, 25, 25, 0});
+        m_list->setTabColumns(0, 3);
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void TearDown() override { m_window.reset(); }
+
+    [[nodiscard]] QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    [[nodiscard]] int editedColumn() const { return m_list->isEditing() ? m_list->editedCell().column() : -1; }
+
+    std::unique_ptr<QWidget> m_window;
+    ListBox* m_list = nullptr;
+    QStandardItemModel* m_model = nullptr;
+};
+
+TEST_F(ListBoxEditing, TabAndShiftTabMoveAlongTheRowAndNeverBeyond)
+{
+    struct Case
+    {
+        int from;
+        bool shift;
+        int to;
+    };
+    const Case cases[] = {{0, false, 1}, {1, false, 2}, {2, false, 3}, {3, false, -1},
+                          {3, true, 2},  {1, true, 0},  {0, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << (c.shift ? " with Shift" : ""));
+        QSignalSpy lost(m_list, &ListBox::CellLostFocus);
+        m_list->EditCell(1, c.from);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
+        QTest::keyClick(editor(), c.shift ? Qt::Key_Backtab : Qt::Key_Tab,
+                        c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(editedColumn(), c.to);
+        if (c.to >= 0) {
+            EXPECT_EQ(m_list->editedCell().row(), 1);
+        }
+        ASSERT_EQ(lost.count(), 1);
+        EXPECT_EQ(lost.at(0).at(0).toInt(), 1);
+        EXPECT_EQ(lost.at(0).at(1).toInt(), c.from);
+        m_list->closeOpenEditor();
+    }
 }
 
-TEST_F(ListBoxFixture, ADoubleClickOnARowOrBelowTheRowsIsReported)
+TEST_F(ListBoxEditing, TypedTextReachesTheModelBeforeTheCellIsReported)
 {
-    QSignalSpy doubleClicks(&m_list, &ListBox::doubleClick);
-    QTest::mouseDClick(m_list.viewport(), Qt::LeftButton, {}, rowRect(1).center());
+    QStringList seen;
+    QObject::connect(m_list, &ListBox::CellLostFocus, m_list,
+                     [&](int row, int column) { seen.append(m_model->item(row, column)->text()); });
+    m_list->EditCell(0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
+    editor()->setText(QStringLiteral("Neu"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    ASSERT_NE(editor(), nullptr);
+    editor()->setText(QStringLiteral("Zweit"));
+    m_list->closeOpenEditor();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Neu"), QStringLiteral("Zweit")}));
+    EXPECT_FALSE(m_list->isEditing());
+}
+
+TEST_F(ListBoxEditing, EscapeKeepsTheOldTextAndStillReportsTheCell)
+{
+    QSignalSpy lost(m_list, &ListBox::CellLostFocus);
+    m_list->EditCell(0, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
+    editor()->setText(QStringLiteral("verworfen"));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_FALSE(m_list->isEditing());
+    EXPECT_EQ(m_model->item(0, 2)->text(), QStringLiteral("0/2"));
+    EXPECT_EQ(lost.count(), 1);
+}
+
+TEST_F(ListBoxEditing, TheHiddenColumnNeverOpensAndSharesFollowTheWidth)
+{
+    m_list->EditCell(0, 4);
+    EXPECT_FALSE(m_list->isEditing());
+    EXPECT_TRUE(m_list->isColumnHidden(4));
+    const int width = m_list->viewport()->width();
+    EXPECT_EQ(m_list->columnWidth(0), width / 4);
+    m_list->resize(600, 200);
+    EXPECT_EQ(m_list->columnWidth(1), m_list->viewport()->width() / 4);
+    EXPECT_TRUE(m_list->isColumnHidden(4));
+}
+
+TEST_F(ListBoxEditing, ListIndexIsTheTopmostSelectedRow)
+{
+    EXPECT_EQ(m_list->ListIndex(), -1);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->selectionModel()->select(m_model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_list->selectionModel()->select(m_model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(m_list->ListIndex(), 0);
+    EXPECT_EQ(m_list->selectedRows(), (std::vector<int>{0, 1}));
+    m_list->setListIndex(1);
+    EXPECT_EQ(m_list->selectedRows(), std::vector<int>{1});
+    m_list->setListIndex(-1);
+    EXPECT_EQ(m_list->ListIndex(), -1);
+}
+
+TEST(ListBoxClicks, ADoubleClickOnARowOrBelowTheRowsIsReported)
+{
+    QStringListModel model({QStringLiteral("a"), QStringLiteral("b")});
+    ListBox list;
+    list.setModel(&model);
+    list.resize(200, 150);
+    list.show();
+    QSignalSpy doubleClicks(&list, &ListBox::doubleClick);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(model.index(1, 0)).center());
     EXPECT_EQ(doubleClicks.count(), 1);
-    QTest::mouseDClick(m_list.viewport(), Qt::LeftButton, {}, QPoint(10, m_list.viewport()->height() - 5));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, list.viewport()->height() - 5));
     EXPECT_EQ(doubleClicks.count(), 2);
-}
-
-TEST_F(ListBoxFixture, AnOpenCellEditorIsTakenIntoTheModel)
-{
-    m_list.setEditTriggers(QAbstractItemView::EditKeyPressed);
-    m_list.setListIndex(1);
-    m_list.setFocus();
-    QTest::keyClick(&m_list, Qt::Key_F2);
-    ASSERT_TRUE(m_list.isEditingCell());
-    auto* editor = qobject_cast<QLineEdit*>(m_list.indexWidget(m_model.index(1, 0)));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("neu"));
-    m_list.commitOpenEditor();
-    EXPECT_FALSE(m_list.isEditingCell());
-    EXPECT_EQ(m_model.stringList().at(1), QStringLiteral("neu"));
-    m_list.commitOpenEditor();
-    EXPECT_EQ(m_model.stringList().at(1), QStringLiteral("neu"));
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(SentWindow, ListsEveryMessageNewestFirstInItsColumns)
     const QStringList headings = {"", "Datum / Uhrzeit", "Gateway", "Empfänger", "Nachricht", "ID"};
     for (int column = 0; column < SentListModel::ColumnCount; ++column)
         EXPECT_EQ(list().model()->headerData(column, Qt::Horizontal).toString(), headings.at(column)) << column;
-    QHeaderView* heading = list().header();
+    QHeaderView* heading = list().horizontalHeader();
     const int widths[] = {60, 120, 60, 120};
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(heading->sectionSize(column), widths[column]) << column;
@@ -230,7 +230,7 @@ TEST_F(SentWindow, ClickingAHeadingDoesNotSort)
     add(1, null(), QStringLiteral("m1"));
     add(2, null(), QStringLiteral("m2"));
     open();
-    QHeaderView* heading = list().header();
+    QHeaderView* heading = list().horizontalHeader();
     QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
                       QPoint(heading->sectionViewportPosition(SentListModel::DateTime) + 10, heading->height() / 2));
     EXPECT_EQ(ids(), (QStringList{"2", "1"}));

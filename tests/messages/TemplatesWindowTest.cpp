@@ -245,7 +245,7 @@ TEST_F(TemplatesWindow, OutsideEditModeNoKeyOrClickChangesATemplate)
     const QPoint cell = list().visualRect(list().model()->index(0, 0)).center();
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, cell);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    EXPECT_FALSE(list().isEditingCell());
+    EXPECT_FALSE(list().isEditing());
     EXPECT_FALSE(list().model()->setData(list().model()->index(0, 0), QStringLiteral("anders")));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("fest")});
     EXPECT_FALSE(bevel("bevelAdd").isVisible());
@@ -259,14 +259,14 @@ TEST_F(TemplatesWindow, EditsAreStoredWhenEditModeIsLeftAndSurviveARestart)
     expectEditing(true);
 
     typeIntoCell(0, QStringLiteral("EINS 100% \"neu\""));
-    list().commitOpenEditor();
+    list().closeOpenEditor();
     select(1);
     m_test.dialogs.answer(true);
     QTest::mouseClick(&bevel("bevelDelete"), Qt::LeftButton);
     EXPECT_EQ(m_test.dialogs.questions(), QStringList{QStringLiteral("Möchten Sie diesen Eintrag wirklich löschen?")});
     QTest::mouseClick(&bevel("bevelAdd"), Qt::LeftButton);
     EXPECT_EQ(list().ListIndex(), 2);
-    EXPECT_TRUE(list().isEditingCell());
+    EXPECT_TRUE(list().isEditing());
     // Still nothing stored.
     EXPECT_EQ(storedAfterRestart(),
               (QStringList{QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei")}));
@@ -338,7 +338,7 @@ TEST_F(TemplatesWindow, ADoubleClickWhileEditingChoosesTheRowAndDropsTheEdits)
     open();
     clickToggle();
     typeIntoCell(1, QStringLiteral("B neu"));
-    list().commitOpenEditor();
+    list().closeOpenEditor();
     const QPoint cell = list().visualRect(list().model()->index(1, 0)).center();
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, cell);
     EXPECT_TRUE(released());

@@ -1,0 +1,106 @@
+#include "addressbook/ContactStore.h"
+
+#include "core/Database.h"
+#include "core/Statement.h"
+
+#include <array>
+
+ContactStore::ContactStore(Database& db) : m_db(db) {}
+
+ContactRows ContactStore::list(const QString& groupId) const
+{
+    if (groupId == allContacts())
+        return select(QStringLiteral("SELECT * from addressbook"), {});
+    return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ?"), {groupId});
+}
+
+ContactRows ContactStore::search(const QString& groupId, const QString& text) const
+{
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    if (groupId == allContacts())
+        return select(QStringLiteral("SELECT * FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR "
+                                     "company LIKE ?)"),
+                      {pattern, pattern, pattern});
+    return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ? AND (name LIKE ? OR first_name "
+                                 "LIKE ? OR company LIKE ?)"),
+                  {groupId, pattern, pattern, pattern});
+}
+
+bool ContactStore::save(const Contact& contact)
+{
+    return m_db.execute(
+        QStringLiteral("UPDATE addressbook SET name = ?, first_name = ?, company = ?, phone = ? WHERE id = ?"),
+        {contact.name, contact.first_name, contact.company, contact.phone, contact.id});
+}
+
+std::optional<qint64> ContactStore::add(const QString& groupId)
+{
+    if (!m_db.execute(QStringLiteral("INSERT INTO addressbook (group_id) VALUES (?)"), {groupId}))
+        return std::nullopt;
+    // The id of this insert itself: a largest id read afterwards could belong to someone else's row.
+    return m_db.lastInsertRowId();
+}
+
+bool ContactStore::remove(qint64 id)
+{
+    return m_db.execute(QStringLiteral("DELETE FROM addressbook WHERE id = ?"), {id});
+}
+
+bool ContactStore::prepareIndexes()
+{
+    return m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS addressbook_group_id ON addressbook (group_id)"));
+}
+
+ContactRows ContactStore::read(Statement& query)
+{
+    enum Field
+    {
+        Id,
+        Name,
+        FirstName,
+        Company,
+        Phone,
+        FieldCount
+    };
+    static const std::array<QLatin1String, FieldCount> names = {QLatin1String("id"), QLatin1String("name"),
+                                                                QLatin1String("first_name"), QLatin1String("company"),
+                                                                QLatin1String("phone")};
+    std::array<int, FieldCount> columns;
+    columns.fill(-1);
+    for (int column = 0; column < query.columnCount(); ++column) {
+        const QString name = query.columnName(column);
+        for (int field = 0; field < FieldCount; ++field) {
+            if (name.compare(names[static_cast<size_t>(field)], Qt::CaseInsensitive) == 0)
+                columns[static_cast<size_t>(field)] = column;
+        }
+    }
+    const auto utf8 = [&](Field field) {
+        const int column = columns[static_cast<size_t>(field)];
+        return column < 0 ? QByteArrayView() : query.utf8(column);
+    };
+    ContactRows contacts;
+    for (;;) {
+        switch (query.step()) {
+        case Statement::Step::Row:
+            contacts.appendUtf8(columns[Id] < 0 ? 0 : query.value(columns[Id]).toLongLong(),
+                                {utf8(Name), utf8(FirstName), utf8(Company), utf8(Phone)});
+            break;
+        case Statement::Step::Done:
+            return contacts;
+        case Statement::Step::Error:
+            return {};
+        }
+    }
+}
+
+// The rows are ordered by name here, exactly as "ORDER BY name" would: the database's sort copies whole rows
+// and takes longer than the search itself.
+ContactRows ContactStore::select(const QString& sql, const QVariantList& values) const
+{
+    Statement query(m_db.handle(), sql);
+    if (!query.isValid() || !query.bind(values))
+        return {};
+    ContactRows rows = read(query);
+    rows.sortByName();
+    return rows;
+}

@@ -1,0 +1,89 @@
+#include "addressbook/CsvLineReader.h"
+
+#include "addressbook/CsvText.h"
+
+namespace {
+
+constexpr qint64 blockBytes = 256 * 1024;
+
+} // namespace
+
+CsvLineReader::CsvLineReader(CsvFormat::Encoding encoding) : m_encoding(encoding) {}
+
+bool CsvLineReader::open(const QString& path)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        return false;
+    m_buffer.clear();
+    m_pos = 0;
+    m_atEnd = false;
+    m_failed = false;
+    m_first = true;
+    return true;
+}
+
+bool CsvLineReader::fill()
+{
+    m_buffer.resize(blockBytes);
+    const qint64 read = m_file.read(m_buffer.data(), blockBytes);
+    if (read < 0)
+        m_failed = true;
+    m_buffer.resize(read > 0 ? read : 0);
+    m_pos = 0;
+    if (m_first && m_encoding == CsvFormat::Encoding::Utf8 && m_buffer.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+    m_first = false;
+    return m_pos < m_buffer.size();
+}
+
+std::optional<QString> CsvLineReader::readLine()
+{
+    if (m_atEnd)
+        return std::nullopt;
+    // Only a line that runs over the end of a block is gathered here; most are decoded where they lie.
+    QByteArray gathered;
+    bool gathering = false;
+    for (;;) {
+        if (m_pos >= m_buffer.size() && !fill()) {
+            m_atEnd = true;
+            return decode(gathered);
+        }
+        const char* data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        qsizetype end = m_pos;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (end == size) {
+            gathered.append(data + m_pos, end - m_pos);
+            gathering = true;
+            m_pos = end;
+            continue;
+        }
+        QString line;
+        if (gathering) {
+            gathered.append(data + m_pos, end - m_pos);
+            line = decode(gathered);
+        } else {
+            line = decode(QByteArrayView(data + m_pos, end - m_pos));
+        }
+        const bool carriageReturn = data[end] == '\r';
+        m_pos = end + 1;
+        if (carriageReturn) {
+            if (m_pos >= m_buffer.size())
+                fill();
+            if (m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\n')
+                ++m_pos;
+        }
+        if (m_pos >= m_buffer.size() && !fill())
+            m_atEnd = true;
+        return line;
+    }
+}
+
+QString CsvLineReader::decode(QByteArrayView bytes) const
+{
+    if (m_encoding == CsvFormat::Encoding::Utf8)
+        return QString::fromUtf8(bytes);
+    return CsvText::decodeWindows1252(bytes);
+}

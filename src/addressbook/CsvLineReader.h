@@ -1,0 +1,39 @@
+#pragma once
+
+#include "addressbook/CsvFormat.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <optional>
+
+// Reads an import file one line at a time without holding it whole. A line ends at CR, LF or CR LF, which is
+// not part of it. A UTF-8 file's byte-order mark is dropped. Every file has at least one line: an empty file
+// reads as one empty line, and a line end after the last line starts no further one.
+class CsvLineReader
+{
+public:
+    explicit CsvLineReader(CsvFormat::Encoding encoding);
+
+    // False when the file cannot be opened for reading.
+    [[nodiscard]] bool open(const QString& path);
+    // The next line; nothing once the last line has been read.
+    [[nodiscard]] std::optional<QString> readLine();
+    [[nodiscard]] bool atEnd() const { return m_atEnd; }
+    // Whether reading failed after the file was opened.
+    [[nodiscard]] bool failed() const { return m_failed; }
+
+private:
+    // Reads the next block of the file; false at its end or on an error.
+    bool fill();
+    [[nodiscard]] QString decode(QByteArrayView bytes) const;
+
+    CsvFormat::Encoding m_encoding;
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_atEnd = true;
+    bool m_failed = false;
+    bool m_first = true;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "addressbook/CsvFormat.h"
+#include "addressbook/CsvLineReader.h"
+#include "addressbook/CsvPreviewModel.h"
+#include "core/CooperativeTask.h"
+
+#include <QByteArray>
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// Fills the import's preview: one row per line of the file, the first line included, each cell taken from the
+// file column that the mapping names for it (no column, or one beyond the line's last field, gives an empty
+// cell). Counts the lines read.
+class CsvPreviewTask : public CooperativeTask
+{
+    Q_OBJECT
+
+public:
+    CsvPreviewTask(CsvPreviewModel& preview, QObject* parent = nullptr);
+    ~CsvPreviewTask() override;
+
+    // The file and how to read it, and the file column of surname, first name, company and number (0 for
+    // none); taken when the task starts.
+    CsvFormat format;
+    std::array<int, 4> mapping{};
+
+    [[nodiscard]] int linesRead() const { return m_lines; }
+    // Whether the file could be read to its end; false once it was found unreadable.
+    [[nodiscard]] bool readable() const { return m_readable; }
+
+signals:
+    // More lines were read; lines is the count so far.
+    void progress(int lines);
+
+protected:
+    void start() override;
+    [[nodiscard]] bool step(const QDeadlineTimer& deadline) override;
+
+private:
+    void addLine(const QString& line, ContactRows& batch);
+
+    CsvPreviewModel& m_preview;
+    std::optional<CsvLineReader> m_reader;
+    int m_lines = 0;
+    bool m_readable = true;
+    // Kept from line to line, so that a line costs no allocation of its own beyond its text.
+    std::vector<QStringView> m_fields;
+    QByteArray m_utf8;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};

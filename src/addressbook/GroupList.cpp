@@ -1,0 +1,79 @@
+#include "addressbook/GroupList.h"
+
+#include "addressbook/ContactStore.h"
+#include "addressbook/GroupListModel.h"
+#include "core/Translations.h"
+
+GroupList::GroupList(Database& db, Style style, QWidget* parent) : ListBox(parent), m_groups(db)
+{
+    const bool addressbook = style == Style::Addressbook;
+    m_model = new GroupListModel(addressbook ? QStringList{QStringLiteral("Gruppe"), QString()}
+                                             : QStringList{QStringLiteral("Gruppe"), QStringLiteral("ID")},
+                                 this);
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setColumnsResizable(false);
+    setTabColumns(GroupListModel::Text, GroupListModel::Text);
+    if (addressbook) {
+        setColumnShares({100, 0});
+        setShadedRows(true);
+    } else {
+        setColumnShares({80, 20});
+    }
+    connect(this, &ListBox::CellLostFocus, this, &GroupList::listboxGroup_CellLostFocus);
+}
+
+GroupList::~GroupList() = default;
+
+void GroupList::ReadListboxGroup(bool selectFirst)
+{
+    closeOpenEditor();
+    m_model->setGroups(m_groups.read());
+    if (selectFirst && m_model->rowCount() > 0)
+        setListIndex(0);
+}
+
+QString GroupList::selectedGroupId() const
+{
+    const int row = ListIndex();
+    if (row < 0)
+        return ContactStore::allContacts();
+    return QString::number(m_model->group(row).id);
+}
+
+void GroupList::setEditMode(bool on)
+{
+    if (!on)
+        closeOpenEditor();
+    m_model->setEditable(on);
+}
+
+bool GroupList::addGroup()
+{
+    closeOpenEditor();
+    const std::optional<qint64> id = m_groups.add(Translations::dbGroupsNewGroup());
+    if (!id)
+        return false;
+    const int row = m_model->append({*id, QString(), std::nullopt});
+    scrollTo(m_model->index(row, GroupListModel::Text));
+    EditCell(row, GroupListModel::Text);
+    return true;
+}
+
+bool GroupList::deleteSelectedGroup()
+{
+    const int row = ListIndex();
+    // The first row, all contacts, is never deleted.
+    if (row <= 0 || !m_groups.remove(m_model->group(row).id))
+        return false;
+    m_model->remove(row);
+    return true;
+}
+
+void GroupList::listboxGroup_CellLostFocus(int row, int column)
+{
+    if (column != GroupListModel::Text || row < 0 || row >= m_model->rowCount())
+        return;
+    const ContactGroup& group = m_model->group(row);
+    static_cast<void>(m_groups.rename(group.id, group.group_name));
+}

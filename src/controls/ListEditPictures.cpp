@@ -1,0 +1,84 @@
+#include "controls/ListEditPictures.h"
+
+#include "core/Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+constexpr int side = 16;
+const QColor ink(0x40, 0x40, 0x40);
+
+QImage blank()
+{
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+QImage drawAdd()
+{
+    QImage picture = blank();
+    QPainter painter(&picture);
+    painter.fillRect(QRect(7, 3, 2, 10), ink);
+    painter.fillRect(QRect(3, 7, 10, 2), ink);
+    return picture;
+}
+
+QImage drawRemove()
+{
+    QImage picture = blank();
+    QPainter painter(&picture);
+    painter.fillRect(QRect(3, 7, 10, 2), ink);
+    return picture;
+}
+
+// A pencil lying from the lower left to the upper right.
+QImage drawEdit()
+{
+    QImage picture = blank();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath body;
+    body.moveTo(3, 11);
+    body.lineTo(11, 3);
+    body.lineTo(13, 5);
+    body.lineTo(5, 13);
+    body.closeSubpath();
+    painter.fillPath(body, ink);
+    QPainterPath tip;
+    tip.moveTo(3, 11);
+    tip.lineTo(5, 13);
+    tip.lineTo(2, 14);
+    tip.closeSubpath();
+    painter.fillPath(tip, ink);
+    return picture;
+}
+
+} // namespace
+
+namespace ListEditPictures {
+
+QImage add_icon()
+{
+    return Pictures::get(QStringLiteral("add_icon.png"), drawAdd);
+}
+
+QImage remove_icon()
+{
+    return Pictures::get(QStringLiteral("remove_icon.png"), drawRemove);
+}
+
+QImage edit_icon()
+{
+    return Pictures::get(QStringLiteral("edit_icon.png"), drawEdit);
+}
+
+QIcon icon(const QImage& picture)
+{
+    return QIcon(QPixmap::fromImage(picture));
+}
+
+} // namespace ListEditPictures
