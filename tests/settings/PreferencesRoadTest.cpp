@@ -9,6 +9,7 @@
 
 #include "settings/PreferencesFixture.h"
 #include "testkit/FakeGateway.h"
+#include "testkit/GatewayFixture.h"
 #include "testkit/MainControls.h"
 
 #include <QAction>
@@ -19,12 +20,6 @@
 #include <QToolBar>
 
 namespace {
-
-// Listed first, so that the gateway listens before the application takes its address.
-struct WithFakeGateway
-{
-    FakeGateway m_gateway;
-};
 
 // The preferences as the user reaches them: from the main window's toolbar and menu, against the fake
 // gateway that answers the refresh after OK.

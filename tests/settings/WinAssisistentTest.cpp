@@ -7,6 +7,7 @@
 
 #include "settings/PreferencesFixture.h"
 #include "testkit/FakeGateway.h"
+#include "testkit/GatewayFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -24,11 +25,6 @@
 #include <QTimer>
 
 namespace {
-
-struct WithFakeGateway
-{
-    FakeGateway m_gateway;
-};
 
 // The assistant on a database whose first row the application has read, as at a first start, against the
 // fake gateway that takes the requests of every close.
