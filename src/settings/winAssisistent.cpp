@@ -1,5 +1,6 @@
 #include "settings/winAssisistent.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
@@ -9,7 +10,6 @@
 #include "platform/UrlOpener.h"
 #include "settings/AssistantForm.h"
 #include "settings/AssistantLogo.h"
-#include "settings/ControlText.h"
 #include "settings/LimitedField.h"
 
 #include <QCloseEvent>

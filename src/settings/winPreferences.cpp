@@ -2,6 +2,7 @@
 
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
@@ -12,7 +13,6 @@
 #include "gateway/GatewayType.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
-#include "settings/ControlText.h"
 #include "settings/GatewayList.h"
 #include "settings/GatewayListModel.h"
 #include "settings/LimitedField.h"

@@ -1,5 +1,6 @@
 #include "support/winUpdate.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/VersionText.h"
@@ -38,11 +39,7 @@ bool sameText(const QString& a, const QString& b)
 // a value that takes two lines starts on the line of its caption.
 QLabel* label(DesignLayout& layout, QWidget* parent, const char* name, const QString& text, QRect design)
 {
-    auto* control = layout.add<QLabel>(parent, name, design);
-    control->setTextFormat(Qt::PlainText);
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    control->setText(text);
-    return control;
+    return ControlText::addPlainLabel(layout, parent, name, design, text, Qt::AlignLeft | Qt::AlignTop);
 }
 
 } // namespace
