@@ -249,10 +249,8 @@ void winImport::buildGroupPage(QWidget* page)
     listboxGroup->setObjectName(QStringLiteral("listboxGroup"));
     m_layout->place(listboxGroup, {20, 74, 560, 230});
     // Shown, since the page asks the user to create a group if need be.
-    bevelAddGroup = m_layout->add<QToolButton>(page, "bevelAddGroup", {20, 310, 28, 28});
-    bevelAddGroup->setIcon(ListEditPictures::icon(ListEditPictures::add_icon()));
-    bevelAddGroup->setIconSize(QSize(16, 16));
-    bevelAddGroup->setFocusPolicy(Qt::NoFocus);
+    bevelAddGroup =
+        ListEditPictures::addButton(*m_layout, page, "bevelAddGroup", {20, 310, 28, 28}, ListEditPictures::add_icon());
 
     connect(listboxGroup, &ListBox::Change, this, &winImport::listboxGroup_Change);
     connect(bevelAddGroup, &QToolButton::clicked, this, &winImport::bevelAddGroup_Action);

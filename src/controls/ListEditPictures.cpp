@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QToolButton>
 
 namespace {
 
@@ -76,9 +77,14 @@ QImage edit_icon()
     return Pictures::get(QStringLiteral("edit_icon.png"), drawEdit);
 }
 
-QIcon icon(const QImage& picture)
+QToolButton* addButton(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, const QImage& picture,
+                       DesignLayout::Locks locks)
 {
-    return QIcon(QPixmap::fromImage(picture));
+    auto* button = layout.add<QToolButton>(parent, name, design, locks);
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setIconSize(QSize(side, side));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 } // namespace ListEditPictures

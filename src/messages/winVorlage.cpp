@@ -13,8 +13,6 @@
 #include "platform/Dialogs.h"
 
 #include <QHeaderView>
-#include <QIcon>
-#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -30,14 +28,8 @@ bool isOn(const QString& flag)
     return flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-QToolButton* bevelButton(DesignLayout& layout, QWidget* parent, const char* name, QRect place, const QImage& icon)
-{
-    auto* button = layout.add<QToolButton>(parent, name, place, Locks(Lock::Left) | Lock::Bottom);
-    button->setIcon(QIcon(QPixmap::fromImage(icon)));
-    button->setIconSize(QSize(16, 16));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
+// The buttons under a list keep their distance to the window's bottom edge.
+const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
 
 } // namespace
 
@@ -71,9 +63,11 @@ void winVorlage::buildControls()
     listboxVorlage->horizontalHeader()->setSortIndicatorShown(false);
     listboxVorlage->horizontalHeader()->setStretchLastSection(true);
 
-    bevelAdd = bevelButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28}, ListEditPictures::add_icon());
+    bevelAdd = ListEditPictures::addButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28}, ListEditPictures::add_icon(),
+                                           bottomLeft);
     bevelAdd->hide();
-    bevelDelete = bevelButton(*m_layout, this, "bevelDelete", {47, 292, 28, 28}, ListEditPictures::remove_icon());
+    bevelDelete = ListEditPictures::addButton(*m_layout, this, "bevelDelete", {47, 292, 28, 28},
+                                              ListEditPictures::remove_icon(), bottomLeft);
     bevelDelete->hide();
 
     btnCancel = m_layout->add<QPushButton>(this, "btnCancel", {380, 300, 80, 20}, bottomRight);
@@ -84,8 +78,8 @@ void winVorlage::buildControls()
     btnOK->setAutoDefault(false);
     btnOK->setDefault(true);
 
-    bevelEditAdressbook =
-        bevelButton(*m_layout, this, "bevelEditAdressbook", {87, 292, 28, 28}, ListEditPictures::edit_icon());
+    bevelEditAdressbook = ListEditPictures::addButton(*m_layout, this, "bevelEditAdressbook", {87, 292, 28, 28},
+                                                      ListEditPictures::edit_icon(), bottomLeft);
     bevelEditAdressbook->setCheckable(true);
 
     setTabOrder(listboxVorlage, btnCancel);
