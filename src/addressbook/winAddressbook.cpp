@@ -46,13 +46,6 @@ winAddressbook::winAddressbook(App& app)
 
 winAddressbook::~winAddressbook() = default;
 
-void winAddressbook::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winAddressbook::buildControls()
 {
     m_layout = new DesignLayout(*this, designSize);

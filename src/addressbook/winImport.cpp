@@ -91,13 +91,6 @@ winImport::winImport(App& app)
 
 winImport::~winImport() = default;
 
-void winImport::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winImport::buildControls()
 {
     m_layout = new DesignLayout(*this, designSize);

@@ -124,13 +124,6 @@ void winSent::buildControls()
     connect(m_refresh, &StatusRefresh::finished, this, &winSent::HTTPRequestStatus_Finished);
 }
 
-void winSent::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winSent::UpdateListboxSent()
 {
     m_rows->setRows(SentMessages::newestFirst(m_app.DBprefs()).value_or(std::vector<SentMessage>()));

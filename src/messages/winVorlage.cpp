@@ -96,13 +96,6 @@ void winVorlage::buildControls()
     connect(btnCancel, &QPushButton::clicked, this, &winVorlage::btnCancel_Action);
 }
 
-void winVorlage::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winVorlage::Event_Open()
 {
     m_templates->setTexts(MessageTemplates::load(m_app.DBprefs()).value_or(QStringList()));

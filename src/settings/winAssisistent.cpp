@@ -186,13 +186,6 @@ void winAssisistent::ShowModal()
     exec();
 }
 
-void winAssisistent::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winAssisistent::PagePanel1_Change()
 {
     const int shown = PagePanel1->currentIndex();

@@ -114,13 +114,6 @@ winPreferences::winPreferences(App& app) : QDialog(nullptr), m_app(app)
 
 winPreferences::~winPreferences() = default;
 
-void winPreferences::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winPreferences::Layout()
 {
     setWindowTitle(Translations::winPreferencesTitle());

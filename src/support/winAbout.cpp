@@ -43,13 +43,6 @@ winAbout::winAbout(App& app)
 
 winAbout::~winAbout() = default;
 
-void winAbout::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 QLabel* winAbout::addLabel(const char* name, QRect design, const QString& text)
 {
     return ControlText::addPlainLabel(*m_layout, this, name, design, text, Qt::AlignLeft | Qt::AlignTop);

@@ -48,13 +48,6 @@ winReportBug::winReportBug(App& app)
 
 winReportBug::~winReportBug() = default;
 
-void winReportBug::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winReportBug::buildControls()
 {
     m_layout = new DesignLayout(*this, designSize);

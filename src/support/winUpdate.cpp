@@ -105,13 +105,6 @@ void winUpdate::buildControls()
     connect(disclosureTri, &QToolButton::toggled, this, &winUpdate::disclosureTri_Action);
 }
 
-void winUpdate::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winUpdate::ShowModal()
 {
     setWindowModality(Qt::ApplicationModal);
