@@ -4,6 +4,7 @@
 #include "controls/ListBox.h"
 #include "controls/ListEditPictures.h"
 #include "core/App.h"
+#include "core/AppSettings.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
 #include "core/Translations.h"
@@ -22,11 +23,6 @@ using Lock = DesignLayout::Lock;
 using Locks = DesignLayout::Locks;
 
 const QSize designSize(480, 340);
-
-bool isOn(const QString& flag)
-{
-    return flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
 
 // The buttons under a list keep their distance to the window's bottom edge.
 const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
@@ -132,7 +128,7 @@ void winVorlage::bevelDelete_Action()
 void winVorlage::bevelEditAdressbook_Action(bool pressed)
 {
     if (pressed) {
-        if (isOn(m_app.drafts_admin))
+        if (flagIsOn(m_app.drafts_admin))
             askForPassword();
         else
             enterEditMode();
