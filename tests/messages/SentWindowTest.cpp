@@ -73,16 +73,7 @@ protected:
         return *window;
     }
 
-    template <typename T> T& part(const char* name)
-    {
-        winSent* window = winSent::existing();
-        T* found = window != nullptr ? control<T>(*window, QString::fromLatin1(name)) : nullptr;
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> T& part(const char* name) { return openControl<winSent, T>(name); }
 
     ListBox& list() { return part<ListBox>("listboxSent"); }
     ProgressWheel& wheel() { return part<ProgressWheel>("ProgressWheel1"); }

@@ -36,16 +36,7 @@ protected:
     }
 
     // A control of the open preferences window; fails the test when there is none.
-    template <typename T> [[nodiscard]] T& find(const char* name)
-    {
-        winPreferences* window = winPreferences::existing();
-        T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromUtf8(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no open preferences window with a control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> [[nodiscard]] T& find(const char* name) { return openControl<winPreferences, T>(name); }
 
     // Whether the window released on close is gone.
     [[nodiscard]] static bool closed()

@@ -46,16 +46,7 @@ public:
         return window;
     }
 
-    template <typename T> [[nodiscard]] T& part(const char* name)
-    {
-        winAssisistent* window = winAssisistent::existing();
-        T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromUtf8(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no open assistant with a control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> [[nodiscard]] T& part(const char* name) { return openControl<winAssisistent, T>(name); }
 
     [[nodiscard]] int page() { return part<QStackedWidget>("PagePanel1").currentIndex(); }
     [[nodiscard]] QString nextCaption() { return part<QPushButton>("btnNext").text(); }

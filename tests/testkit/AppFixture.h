@@ -27,6 +27,19 @@ protected:
         return root.findChild<T*>(name);
     }
 
+    // A control of the open window of class Window by its given name; fails the test when no such window is
+    // open or it has no such control.
+    template <typename Window, typename T> [[nodiscard]] static T& openControl(const char* name)
+    {
+        Window* window = Window::existing();
+        T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromLatin1(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no open " << Window::staticMetaObject.className() << " with a control " << name;
+            std::abort();
+        }
+        return *found;
+    }
+
     // The main window, made and shown on first use.
     [[nodiscard]] QWidget& mainWindow();
     // A control of the main window by its given name; fails the test when there is none.
