@@ -12,16 +12,9 @@ namespace {
 constexpr int side = 16;
 const QColor ink(0x40, 0x40, 0x40);
 
-QImage blank()
-{
-    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    return picture;
-}
-
 QImage drawAdd()
 {
-    QImage picture = blank();
+    QImage picture = Pictures::transparent(side, side);
     QPainter painter(&picture);
     painter.fillRect(QRect(7, 3, 2, 10), ink);
     painter.fillRect(QRect(3, 7, 10, 2), ink);
@@ -30,7 +23,7 @@ QImage drawAdd()
 
 QImage drawRemove()
 {
-    QImage picture = blank();
+    QImage picture = Pictures::transparent(side, side);
     QPainter painter(&picture);
     painter.fillRect(QRect(3, 7, 10, 2), ink);
     return picture;
@@ -39,7 +32,7 @@ QImage drawRemove()
 // A pencil lying from the lower left to the upper right.
 QImage drawEdit()
 {
-    QImage picture = blank();
+    QImage picture = Pictures::transparent(side, side);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath body;

@@ -24,8 +24,7 @@ using DrawSign = void (*)(QPainter&);
 template <QRgb color, DrawSign drawSign> QImage drawStatus()
 {
     const QColor fill(color);
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Pictures::transparent(side, side);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(fill.darker(130), 1));
