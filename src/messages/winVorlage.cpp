@@ -154,9 +154,7 @@ void winVorlage::askForPassword()
     connect(
         &prompt, &winTemplatePassword::editRefused, this, [this] { bevelEditAdressbook->setChecked(false); },
         Qt::SingleShotConnection);
-    prompt.show();
-    prompt.raise();
-    prompt.activateWindow();
+    prompt.Show();
 }
 
 void winVorlage::enterEditMode()
