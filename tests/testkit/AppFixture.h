@@ -40,6 +40,11 @@ protected:
         return *found;
     }
 
+    // Closes the modal setup assistant as soon as its loop runs, as a user who dismisses it.
+    static void closeAssistantWhenShown();
+    // Sets one column of the stored settings row through a connection of its own, as the next start finds it.
+    void setStoredSetting(const QString& column, const QString& value);
+
     // The main window, made and shown on first use.
     [[nodiscard]] QWidget& mainWindow();
     // A control of the main window by its given name; fails the test when there is none.
