@@ -2,6 +2,7 @@
 
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "controls/MenuBar1.h"
 #include "core/App.h"
@@ -35,6 +36,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+using ControlText::literalCaption;
+
 namespace {
 
 // The window is laid out for this height: with a send-time panel open.
@@ -45,13 +48,6 @@ constexpr int openHeight = 427;
 constexpr int panelHeight = 170;
 constexpr double resizeSeconds = 0.25;
 constexpr int resizeEasing = 1;
-
-// Tabs read "&" as the mark of an access key; a caption shows it as it is.
-QString literalCaption(const QString& text)
-{
-    QString caption = text;
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 } // namespace
 
