@@ -311,10 +311,10 @@ void Composer::setCredit(const QString& text)
     lblGuthaben->setText(text);
 }
 
-void Composer::setReceiverRows(const QStringList& rows)
+void Composer::setReceiverRows(ReceiverRows rows)
 {
     if (cmbReceiver != nullptr)
-        ReceiverBox::setRows(*cmbReceiver, rows);
+        ReceiverBox::setRows(*cmbReceiver, std::move(rows));
 }
 
 void Composer::setReceiver(const QString& receiver)

@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 using ControlText::literalCaption;
 
@@ -55,8 +56,10 @@ winMain& winMain::instance(App& app)
 {
     const bool made = existing() == nullptr;
     winMain& window = OneWindow<winMain>::instance(app);
-    if (made)
+    if (made) {
         window.show();
+        window.readAddressbookOnceShown();
+    }
     return window;
 }
 
@@ -122,7 +125,6 @@ void winMain::buildControls()
         });
     }
     buildSockets();
-    ReadAddressbook();
     m_layout->apply();
 }
 
@@ -262,7 +264,33 @@ void winMain::timerQuit_Action()
 
 void winMain::ReadAddressbook()
 {
+    m_addressbookRead = true;
     m_standard->setReceiverRows(AddressbookReceivers::read(m_app.DBprefs()));
+}
+
+// Reading tens of thousands of contacts takes longer than showing the window: the window comes first, and its
+// receiver box is filled on the turn of the event loop after its first frame, unless a refill came before.
+void winMain::readAddressbookOnceShown()
+{
+    QWindow* handle = windowHandle();
+    if (handle != nullptr && !handle->isExposed()) {
+        handle->installEventFilter(this);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!m_addressbookRead)
+            ReadAddressbook();
+    });
+}
+
+bool winMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // Handling the expose draws the window; what is queued now comes after that.
+        readAddressbookOnceShown();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void winMain::setReceiver(const QString& receiver)
