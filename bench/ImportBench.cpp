@@ -2,7 +2,8 @@
 // the preview and the storing, in all under 1 s and within 3x of the sqlcipher command-line tool's ".import" of
 // the same file into an encrypted database, which it runs beside for comparison. It also reports the longest
 // turn of the event loop (the window must stay responsive: under 50 ms) and how often the record counter moved.
-// Run by hand: build/release/bench/ImportBench
+#include "BenchKit.h"
+
 #include "addressbook/ContactStore.h"
 #include "addressbook/winImport.h"
 #include "core/App.h"
@@ -33,44 +34,13 @@
 
 namespace {
 
-constexpr int lines = 100000;
-constexpr double totalGoalMs = 1000.0;
-constexpr double ratioGoal = 3.0;
-constexpr double turnGoalMs = 50.0;
-
-QByteArray generate()
-{
-    const char* const surnames[] = {"M\xfcller",
-                                    "Schmidt",
-                                    "Wei\xdf",
-                                    "B\xe4"
-                                    "cker",
-                                    "Koch",
-                                    "Schr\xf6"
-                                    "der"};
-    const char* const firstNames[] = {"J\xfcrgen", "Anna", "G\xfcnther", "Lea", "Bj\xf6rn"};
-    QByteArray bytes = "Nachname;Vorname;Firma;Handy\r\n";
-    bytes.reserve(lines * 48);
-    for (int i = 1; i < lines; ++i) {
-        bytes += surnames[i % 6];
-        bytes += QByteArray::number(i);
-        bytes += ';';
-        bytes += firstNames[i % 5];
-        bytes += ";Firma \x80 ";
-        bytes += QByteArray::number(i % 977);
-        bytes += ";0049";
-        bytes += QByteArray::number(151000000 + i);
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 // Milliseconds of the sqlcipher tool importing the file into a new encrypted database; negative on failure.
 double commandLineImport(const QString& csv, const QString& folder)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
     if (tool.isEmpty())
         return -1;
+    QFile::remove(QDir(folder).filePath(QStringLiteral("tool.db")));
     // A raw key: the tool then spends no time deriving one, as the program had done before it imported.
     const QString script =
         QStringLiteral("PRAGMA key = \"x'2DD29CA851E7B56E4697B0E1F08507293D761A05CE4D1B628663F411A8086D99'\";\n"
@@ -89,38 +59,34 @@ double commandLineImport(const QString& csv, const QString& folder)
         return -1;
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const QByteArray out = process.readAllStandardOutput().trimmed();
-    if (out != QByteArray::number(lines)) {
+    if (out != QByteArray::number(BenchKit::csvLines)) {
         std::fprintf(stderr, "the tool imported %s rows\n", out.constData());
         return -1;
     }
     return ms;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+struct ImportRun
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    double totalMs = -1;
+    double columnsMs = -1;
+    double previewMs = -1;
+    double storingMs = -1;
+    double longestTurnMs = -1;
+    double longestIn[3] = {0, 0, 0};
+    qsizetype counterTexts = 0;
+    bool ok = false;
+};
 
-    QTemporaryDir folder;
-    const QString csv = QDir(folder.path()).filePath(QStringLiteral("kontakte.csv"));
-    {
-        QFile out(csv);
-        if (!out.open(QIODevice::WriteOnly) || out.write(generate()) < 0) {
-            std::fprintf(stderr, "could not write the file\n");
-            return 1;
-        }
-    }
-
+// One import through the wizard into a new database, the file chosen, four columns mapped, the preview shown
+// and the rows stored.
+ImportRun importOnce(const QString& csv)
+{
+    ImportRun run;
     TestPlatform platform;
     App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    if (!app.CreateDBprefs()) {
-        std::fprintf(stderr, "could not create the database\n");
-        return 1;
-    }
+    if (!app.CreateDBprefs())
+        return run;
     // As once the address book has been opened: its indexes make every insert dearer.
     ContactStore(app.DBprefs()).prepareIndexes();
 
@@ -133,7 +99,7 @@ int main(int argc, char* argv[])
     auto* mapping = window.findChild<QAbstractItemView*>(QStringLiteral("listboxColumns"));
     auto* pages = window.findChild<QObject*>(QStringLiteral("PagePanel1"));
     if (forward == nullptr || counter == nullptr || columns == nullptr || mapping == nullptr || pages == nullptr)
-        return 1;
+        return run;
     platform.fileDialogs.answer(csv);
     window.findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
 
@@ -187,21 +153,74 @@ int main(int argc, char* argv[])
 
     const std::optional<RecordSet> count = app.DBprefs().select(QStringLiteral("SELECT count(*) FROM addressbook"));
     const int stored = count ? count->Field(0, 0).toInt() : -1;
-    ok = ok && stored == lines && platform.dialogs.lastMessage() == QStringLiteral("Daten wurden importiert");
+    run.ok = ok && stored == BenchKit::csvLines &&
+             platform.dialogs.lastMessage() == QStringLiteral("Daten wurden importiert");
     closeAllWindows();
+    run.totalMs = totalMs;
+    run.columnsMs = columnsMs;
+    run.previewMs = previewMs;
+    run.storingMs = importMs;
+    run.longestTurnMs = longestTurnMs;
+    std::copy(std::begin(longestIn), std::end(longestIn), std::begin(run.longestIn));
+    run.counterTexts = counterTexts.size();
+    return run;
+}
 
-    const double toolMs = commandLineImport(csv, folder.path());
-    const double ratio = toolMs > 0 ? totalMs / toolMs : 0;
-    std::printf("%d lines: columns %.1f ms, preview %.1f ms, storing %.1f ms\n", lines, columnsMs, previewMs, importMs);
-    std::printf("%-36s %8.1f ms  %s\n", "whole import", totalMs, totalMs < totalGoalMs ? "ok" : "TOO SLOW");
-    std::printf("%-36s %8.1f ms  ratio %.2f  %s\n", "sqlcipher tool .import", toolMs, ratio,
-                toolMs > 0 && ratio < ratioGoal ? "ok" : "TOO SLOW or no tool");
-    std::printf("%-36s %8.1f ms  %s  (columns %.1f, preview %.1f, storing %.1f)\n", "longest event-loop turn",
-                longestTurnMs, longestTurnMs < turnGoalMs ? "ok" : "TOO LONG", longestIn[0], longestIn[1],
-                longestIn[2]);
-    std::printf("record counter showed %lld different texts\n", static_cast<long long>(counterTexts.size()));
-    std::printf("%s (%d contacts stored)\n", ok ? "rows as expected" : "UNEXPECTED result", stored);
-    ok = ok && totalMs < totalGoalMs && toolMs > 0 && ratio < ratioGoal && longestTurnMs < turnGoalMs &&
-         counterTexts.size() > 2;
-    return ok ? 0 : 1;
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    BenchKit::useOffscreenUnlessSet();
+    BenchKit::Runner runner(argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QTemporaryDir folder;
+    const QString csv = QDir(folder.path()).filePath(QStringLiteral("kontakte.csv"));
+    {
+        QFile out(csv);
+        if (!out.open(QIODevice::WriteOnly) || out.write(BenchKit::windows1252Csv()) < 0) {
+            std::fprintf(stderr, "could not write the file\n");
+            return 1;
+        }
+    }
+
+    bool ok = true;
+    qsizetype counterTexts = 0;
+    runner.timed("CsvImport", 3, [&] {
+        const ImportRun run = importOnce(csv);
+        ok = ok && run.ok;
+        counterTexts = run.counterTexts;
+        std::printf("%d lines: columns %.1f ms, preview %.1f ms, storing %.1f ms; longest turn %.1f ms (columns %.1f, "
+                    "preview %.1f, storing %.1f)\n",
+                    BenchKit::csvLines, run.columnsMs, run.previewMs, run.storingMs, run.longestTurnMs,
+                    run.longestIn[0], run.longestIn[1], run.longestIn[2]);
+        runner.report("CsvImport", "turn", run.longestTurnMs);
+        runner.report("CsvImport", "bare", commandLineImport(csv, folder.path()));
+        return run.totalMs;
+    });
+    runner.run();
+
+    BenchKit::Table table(runner);
+    table.check(ok, "every line stored, and the wizard said so");
+    table.check(counterTexts > 2, "the record counter moved while the rows were stored");
+    table.add({"CSV import (100,000 lines, Windows-1252)",
+               runner.medianMs("CsvImport"),
+               "sqlcipher tool: .import of the file",
+               runner.medianCounter("CsvImport", "bare"),
+               BenchKit::Unit::Milliseconds,
+               {BenchKit::Target::Kind::RatioAtMost, 3.0}});
+    table.add({"  the same, against its own bound",
+               runner.medianMs("CsvImport"),
+               "-",
+               -1,
+               BenchKit::Unit::Milliseconds,
+               {BenchKit::Target::Kind::Below, 1000}});
+    table.add({"  longest event-loop turn during the import",
+               runner.medianCounter("CsvImport", "turn"),
+               "-",
+               -1,
+               BenchKit::Unit::Milliseconds,
+               {BenchKit::Target::Kind::Below, 50}});
+    return table.exitCode();
 }

@@ -1,47 +1,19 @@
-// Times the counter line for a 1071-character message: it is rebuilt on every keystroke, so it must stay
-// far below what a user could notice (the goal is 0.1 ms). Run by hand: build/test/bench/MessageCounterBench
+// Times the counter line for a 1071-character message: it is rebuilt on every keystroke, so it has to stay at
+// a microsecond or two. Beside it, the least any counter does: one pass over the text counting its characters.
+#include "BenchKit.h"
+
 #include "controls/TextArea.h"
 #include "core/TextLength.h"
 #include "mainwindow/MessageCounter.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 
-namespace {
-
-constexpr double goalMicroseconds = 100.0;
-
-// Microseconds per call of work, averaged over enough calls to take about half a second.
-template <typename Work> double microsecondsPerCall(Work work)
-{
-    int calls = 1;
-    for (;;) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < calls; ++i)
-            work();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (elapsed > 500'000'000 || calls > (1 << 24))
-            return static_cast<double>(elapsed) / 1000.0 / calls;
-        calls *= 2;
-    }
-}
-
-bool report(const char* what, double microseconds)
-{
-    const bool ok = microseconds < goalMicroseconds;
-    std::printf("%-48s %9.3f us  %s\n", what, microseconds, ok ? "ok" : "TOO SLOW");
-    return ok;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKit::useOffscreenUnlessSet();
+    BenchKit::Runner runner(argc, argv);
     QApplication application(argc, argv);
 
     // Umlauts, an emoji and line ends, so that the count cannot take a shortcut over plain ASCII.
@@ -54,18 +26,39 @@ int main(int argc, char** argv)
 
     const QString route = QStringLiteral("1");
     const QString price = QStringLiteral("790");
+    const std::optional<QString> line = MessageCounter::label(MessageCounter::Tab::Standard, route, price, text);
     std::printf("%lld characters, counter line: %s\n", static_cast<long long>(TextLength::characters(text)),
-                qPrintable(*MessageCounter::label(MessageCounter::Tab::Standard, route, price, text)));
+                line ? qPrintable(*line) : "none");
 
     volatile qsizetype sink = 0;
-    bool ok = report("counter line from the text", microsecondsPerCall([&] {
-                         sink = sink + MessageCounter::label(MessageCounter::Tab::Standard, route, price, text)->size();
-                     }));
-    ok = report("text read from the area, then the counter line", microsecondsPerCall([&] {
-                    sink =
-                        sink +
-                        MessageCounter::label(MessageCounter::Tab::Standard, route, price, area.toPlainText())->size();
-                })) &&
-         ok;
-    return ok ? 0 : 1;
+    runner.micro("CounterLine", [&] {
+        sink = sink + MessageCounter::label(MessageCounter::Tab::Standard, route, price, text)->size();
+    });
+    runner.micro("CounterLineFromArea", [&] {
+        sink = sink + MessageCounter::label(MessageCounter::Tab::Standard, route, price, area.toPlainText())->size();
+    });
+    runner.micro("CodePointPass", [&] {
+        qsizetype characters = 0;
+        for (const QChar c : text)
+            characters += c.isLowSurrogate() ? 0 : 1;
+        sink = sink + characters;
+    });
+    runner.run();
+
+    BenchKit::Table table(runner);
+    table.check(line.has_value() && !line->isEmpty(), "the counter line is made");
+    const double bare = runner.medianMs("CodePointPass") * 1000.0;
+    table.add({"counter line per keystroke (1,071 characters)",
+               runner.medianMs("CounterLine") * 1000.0,
+               "one pass over the text counting characters",
+               bare,
+               BenchKit::Unit::Microseconds,
+               {BenchKit::Target::Kind::Below, 2.0}});
+    table.add({"  with the text read from the area",
+               runner.medianMs("CounterLineFromArea") * 1000.0,
+               "one pass over the text counting characters",
+               bare,
+               BenchKit::Unit::Microseconds,
+               {}});
+    return table.exitCode();
 }

@@ -1,6 +1,8 @@
 // Times, with a log of 10,000 sent messages, the opening of the sent log (its list filled and painted)
 // beside the bare database work of reading the same rows, and one stored status answer. Target: the
 // window opens in under 100 ms.
+#include "BenchKit.h"
+
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/MainWindowLink.h"
@@ -17,39 +19,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int messages = 10000;
-constexpr int runs = 7;
-constexpr double targetMs = 100.0;
-
-bool fill(Database& db)
-{
-    if (!db.begin())
-        return false;
-    const char* const statuses[] = {nullptr, "100", "101", "102", "103", "105"};
-    for (int i = 0; i < messages; ++i) {
-        const char* status = statuses[i % 6];
-        if (!db.execute(
-                QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status, status_id, "
-                               "status_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("%1.03.24").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                 QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
-                 QStringLiteral("10"), QStringLiteral("Kontakt %1 #0049151%2#").arg(i).arg(1000000 + i),
-                 QStringLiteral("Nachricht Nummer %1: Bitte denken Sie an den Termin morgen um zehn Uhr. "
-                                "Mit freundlichen Grüßen")
-                     .arg(i),
-                 status != nullptr ? QVariant(QString::fromLatin1(status)) : QVariant(),
-                 QStringLiteral("%1").arg(50000000 + i),
-                 status != nullptr ? QVariant(QStringLiteral("05.03.24 12:00")) : QVariant()}))
-            return false;
-    }
-    return db.commit();
-}
+constexpr int messages = BenchKit::sentCount;
 
 // The rows read straight through SQLite's C API, every column touched as text: what any list of them costs.
 double bareRead(Database& db)
@@ -92,25 +66,19 @@ double openWindow(App& app, bool& ok)
     return ms;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKit::useOffscreenUnlessSet();
+    BenchKit::Runner runner(argc, argv);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
     TestPlatform platform;
     App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
     WindowDirectory windows(app);
-    if (!app.CreateDBprefs() || !fill(app.DBprefs())) {
+    if (!app.CreateDBprefs() || !BenchKit::fillSent(app.DBprefs())) {
         std::fprintf(stderr, "could not fill the log: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;
     }
@@ -120,44 +88,53 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
 
     bool ok = true;
-    std::vector<double> bare;
-    std::vector<double> records;
-    std::vector<double> window;
-    for (int run = 0; run < runs; ++run) {
-        bare.push_back(bareRead(app.DBprefs()));
-        QElapsedTimer timer;
-        timer.start();
-        ok = ok && SentMessages::newestFirst(app.DBprefs()).value_or(std::vector<SentMessage>()).size() == messages;
-        records.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        window.push_back(openWindow(app, ok));
-    }
-    std::printf("%d sent messages, %d runs (first run in brackets)\n", messages, runs);
-    std::printf("%-44s %7.1f ms  [%6.1f]\n", "bare SQLCipher read of all rows", median(bare), bare.front());
-    std::printf("%-44s %7.1f ms  [%6.1f]\n", "the rows read into the list's records", median(records), records.front());
-    std::printf("%-44s %7.1f ms  [%6.1f]%s\n", "opening the sent log (filled and painted)", median(window),
-                window.front(), median(window) < targetMs ? "" : "  (over 100 ms)");
-    std::printf("%-44s %7.1f\n", "ratio window / bare read", median(window) / median(bare));
+    runner.timed("SentLogOpen", 7, [&] {
+        const double ms = openWindow(app, ok);
+        runner.report("SentLogOpen", "bare", bareRead(app.DBprefs()));
+        return ms;
+    });
+    runner.timed("SentLogRecords", 7, [&] {
+        size_t rows = 0;
+        const double ms = BenchKit::milliseconds(
+            [&] { rows = SentMessages::newestFirst(app.DBprefs()).value_or(std::vector<SentMessage>()).size(); });
+        runner.report("SentLogRecords", "bare", bareRead(app.DBprefs()));
+        return rows == messages ? ms : -1;
+    });
 
     // One status answer: the rows of its message id written, the list's row changed in place.
     SentMessages::indexMessageIds(app.DBprefs());
     SentListModel model;
     model.setRows(SentMessages::newestFirst(app.DBprefs()).value_or(std::vector<SentMessage>()));
-    std::vector<double> answers;
-    std::vector<double> lists;
-    for (int run = 0; run < runs; ++run) {
-        const QString messageId = QString::number(50000000 + run * 997);
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<QString> time =
-            SentMessages::storeStatus(app.DBprefs(), messageId, QStringLiteral("101"), std::nullopt);
-        answers.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
+    int answer = 0;
+    runner.timed("StatusAnswer", 7, [&] {
+        const QString messageId = QString::number(50000000 + ++answer * 997);
+        std::optional<QString> time;
+        const double ms = BenchKit::milliseconds(
+            [&] { time = SentMessages::storeStatus(app.DBprefs(), messageId, QStringLiteral("101"), std::nullopt); });
         ok = ok && time.has_value() && model.applyStatus(messageId, QStringLiteral("101"), *time) == 1;
-        lists.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::printf("%-44s %7.2f ms\n", "one stored status answer, database (commit)", median(answers));
-    std::printf("%-44s %7.2f ms\n", "one stored status answer, list row", median(lists));
+        return ms;
+    });
+    runner.run();
 
-    std::printf("%s\n", ok ? "rows as expected" : "UNEXPECTED rows");
-    return ok ? 0 : 1;
+    BenchKit::Table table(runner);
+    table.check(ok, "the log lists every message and takes every status answer");
+    table.add({"sent log open (10,000 rows, filled and painted)",
+               runner.medianMs("SentLogOpen"),
+               "its statement stepped, every column read",
+               runner.medianCounter("SentLogOpen", "bare"),
+               BenchKit::Unit::Milliseconds,
+               {BenchKit::Target::Kind::Below, 100}});
+    table.add({"  of which reading the rows",
+               runner.medianMs("SentLogRecords"),
+               "its statement stepped, every column read",
+               runner.medianCounter("SentLogRecords", "bare"),
+               BenchKit::Unit::Milliseconds,
+               {}});
+    table.add({"sent log: one status answer stored (commit)",
+               runner.medianMs("StatusAnswer"),
+               "-",
+               -1,
+               BenchKit::Unit::Milliseconds,
+               {}});
+    return table.exitCode();
 }

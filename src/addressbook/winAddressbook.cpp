@@ -24,14 +24,8 @@ using Locks = DesignLayout::Locks;
 
 constexpr QSize designSize(637, 340);
 
-QToolButton* bevelButton(DesignLayout& layout, QWidget* parent, const char* name, QRect design, const QImage& picture)
-{
-    auto* button = layout.add<QToolButton>(parent, name, design, Locks(Lock::Left) | Lock::Bottom);
-    button->setIcon(ListEditPictures::icon(picture));
-    button->setIconSize(QSize(16, 16));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
+// The buttons under a list keep their distance to the window's bottom edge.
+const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
 
 } // namespace
 
@@ -52,13 +46,6 @@ winAddressbook::winAddressbook(App& app)
 
 winAddressbook::~winAddressbook() = default;
 
-void winAddressbook::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winAddressbook::buildControls()
 {
     m_layout = new DesignLayout(*this, designSize);
@@ -77,13 +64,14 @@ void winAddressbook::buildControls()
     btnAdd->setText(Translations::btnOK());
     btnAdd->setDefault(true);
 
-    bevelAddContact = bevelButton(*m_layout, this, "bevelAddContact", {150, 290, 28, 28}, ListEditPictures::add_icon());
+    bevelAddContact = ListEditPictures::addButton(*m_layout, this, "bevelAddContact", {150, 290, 28, 28},
+                                                  ListEditPictures::add_icon(), bottomLeft);
     bevelAddContact->hide();
-    bevelDeleteContact =
-        bevelButton(*m_layout, this, "bevelDeleteContact", {178, 290, 28, 28}, ListEditPictures::remove_icon());
+    bevelDeleteContact = ListEditPictures::addButton(*m_layout, this, "bevelDeleteContact", {178, 290, 28, 28},
+                                                     ListEditPictures::remove_icon(), bottomLeft);
     bevelDeleteContact->hide();
-    bevelEditAdressbook =
-        bevelButton(*m_layout, this, "bevelEditAdressbook", {214, 290, 28, 28}, ListEditPictures::edit_icon());
+    bevelEditAdressbook = ListEditPictures::addButton(*m_layout, this, "bevelEditAdressbook", {214, 290, 28, 28},
+                                                      ListEditPictures::edit_icon(), bottomLeft);
     bevelEditAdressbook->setCheckable(true);
     bevelEditAdressbook->setFocusPolicy(Qt::TabFocus);
 
@@ -94,10 +82,11 @@ void winAddressbook::buildControls()
     listboxGroup->setObjectName(QStringLiteral("listboxGroup"));
     m_layout->place(listboxGroup, {0, 48, 140, 232}, Locks(Lock::Left) | Lock::Top | Lock::Bottom);
 
-    bevelAddGroup = bevelButton(*m_layout, this, "bevelAddGroup", {10, 290, 28, 28}, ListEditPictures::add_icon());
+    bevelAddGroup = ListEditPictures::addButton(*m_layout, this, "bevelAddGroup", {10, 290, 28, 28},
+                                                ListEditPictures::add_icon(), bottomLeft);
     bevelAddGroup->hide();
-    bevelDeleteGroup =
-        bevelButton(*m_layout, this, "bevelDeleteGroup", {38, 290, 28, 28}, ListEditPictures::remove_icon());
+    bevelDeleteGroup = ListEditPictures::addButton(*m_layout, this, "bevelDeleteGroup", {38, 290, 28, 28},
+                                                   ListEditPictures::remove_icon(), bottomLeft);
     bevelDeleteGroup->hide();
     m_layout->apply();
 

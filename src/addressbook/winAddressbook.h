@@ -28,9 +28,6 @@ class winAddressbook : public QWidget, public OneWindow<winAddressbook>
 public:
     ~winAddressbook() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
-
 protected:
     // Return picks, as the default button would in a dialog; controls that use Return keep it.
     void keyPressEvent(QKeyEvent* event) override;

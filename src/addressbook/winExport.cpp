@@ -33,13 +33,6 @@ winExport::winExport(App& app)
 
 winExport::~winExport() = default;
 
-void winExport::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winExport::buildControls()
 {
     m_layout = new DesignLayout(*this, designSize);

@@ -22,9 +22,6 @@ class winExport : public QWidget, public OneWindow<winExport>
 public:
     ~winExport() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
-
     // The delimiter of the export under way; empty until the first export starts.
     QString Delimiter;
 

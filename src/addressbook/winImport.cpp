@@ -6,6 +6,7 @@
 #include "addressbook/CsvPreviewTask.h"
 #include "addressbook/GroupList.h"
 #include "addressbook/ImportColumnsModel.h"
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "controls/ListBox.h"
 #include "controls/ListEditPictures.h"
@@ -28,6 +29,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+using ControlText::addPlainLabel;
+
 namespace {
 
 constexpr QSize designSize(600, 400);
@@ -45,14 +48,6 @@ const QString unreadable = QStringLiteral("Die Datei konnte nicht gelesen werden
 QString contacts(int count)
 {
     return count == 1 ? QStringLiteral("1 Kontakt") : QStringLiteral("%1 Kontakte").arg(count);
-}
-
-QLabel* label(DesignLayout& layout, QWidget* parent, const char* name, QRect design, const QString& text)
-{
-    auto* control = layout.add<QLabel>(parent, name, design);
-    control->setText(text);
-    control->setTextFormat(Qt::PlainText);
-    return control;
 }
 
 void setPointSize(QWidget* control, int size)
@@ -96,13 +91,6 @@ winImport::winImport(App& app)
 
 winImport::~winImport() = default;
 
-void winImport::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winImport::buildControls()
 {
     m_layout = new DesignLayout(*this, designSize);
@@ -118,7 +106,7 @@ void winImport::buildControls()
 
     PushButton4 = m_layout->add<QPushButton>(this, "PushButton4", {20, 362, 100, 26});
     PushButton4->setText(QStringLiteral("Close"));
-    lblDatensatz = label(*m_layout, this, "lblDatensatz", {200, 365, 200, 20}, QStringLiteral("Datensatz:"));
+    lblDatensatz = addPlainLabel(*m_layout, this, "lblDatensatz", {200, 365, 200, 20}, QStringLiteral("Datensatz:"));
     lblDatensatz->setAlignment(Qt::AlignCenter);
     btnForward = m_layout->add<QPushButton>(this, "btnForward", {480, 362, 100, 26});
     btnForward->setText(QStringLiteral("Weiter"));
@@ -130,18 +118,19 @@ void winImport::buildControls()
 
 void winImport::buildFilePage(QWidget* page)
 {
-    Label1 = label(*m_layout, page, "Label1", {20, 10, 560, 38}, QStringLiteral("Adressbuch importieren"));
+    Label1 = addPlainLabel(*m_layout, page, "Label1", {20, 10, 560, 38}, QStringLiteral("Adressbuch importieren"));
     setPointSize(Label1, 25);
-    Label2 = label(*m_layout, page, "Label2", {20, 54, 560, 92},
-                   QStringLiteral("Hier können Sie einfach und schnell Kontakte in Ihr Adressbuch einlesen. Zur\n"
-                                  "Sicherheit sollten Sie sich vorher eine Kopie Ihres aktuellen Adressbuches\n"
-                                  "machen. Gehen Sie dazu auf \"Datei\" --> \"Backup sichern\". Sollte dann etwas\n"
-                                  "beim Importieren schief gelaufen sein, können Sie mit \"Backup\n"
-                                  "wiederherstellen\" Ihr gesichertes Adressbuch wieder einlesen."));
-    Label3 = label(*m_layout, page, "Label3", {20, 156, 120, 22}, QStringLiteral("Datei auswählen:"));
+    Label2 =
+        addPlainLabel(*m_layout, page, "Label2", {20, 54, 560, 92},
+                      QStringLiteral("Hier können Sie einfach und schnell Kontakte in Ihr Adressbuch einlesen. Zur\n"
+                                     "Sicherheit sollten Sie sich vorher eine Kopie Ihres aktuellen Adressbuches\n"
+                                     "machen. Gehen Sie dazu auf \"Datei\" --> \"Backup sichern\". Sollte dann etwas\n"
+                                     "beim Importieren schief gelaufen sein, können Sie mit \"Backup\n"
+                                     "wiederherstellen\" Ihr gesichertes Adressbuch wieder einlesen."));
+    Label3 = addPlainLabel(*m_layout, page, "Label3", {20, 156, 120, 22}, QStringLiteral("Datei auswählen:"));
     PushButton3 = m_layout->add<QPushButton>(page, "PushButton3", {140, 154, 110, 26});
     PushButton3->setText(QStringLiteral("Durchsuchen"));
-    lblImportPath = label(*m_layout, page, "lblImportPath", {260, 156, 320, 22}, QString());
+    lblImportPath = addPlainLabel(*m_layout, page, "lblImportPath", {260, 156, 320, 22}, QString());
 
     GroupBox1 = m_layout->add<QGroupBox>(page, "GroupBox1", {20, 190, 560, 150});
     GroupBox1->setTitle(QStringLiteral("Importeinstellungen"));
@@ -152,13 +141,14 @@ void winImport::buildFilePage(QWidget* page)
     radioComma->setText(QStringLiteral("Komma getrennt (,)"));
     radioTab = m_layout->add<QRadioButton>(GroupBox1, "radioTab", {35, 272, 200, 22});
     radioTab->setText(QStringLiteral("Tabulator getrennt"));
-    Label9 = label(*m_layout, GroupBox1, "Label9", {270, 216, 80, 22}, QStringLiteral("Encodings:"));
+    Label9 = addPlainLabel(*m_layout, GroupBox1, "Label9", {270, 216, 80, 22}, QStringLiteral("Encodings:"));
     PopupMenu1 = m_layout->add<QComboBox>(GroupBox1, "PopupMenu1", {350, 215, 150, 24});
     PopupMenu1->addItems({QStringLiteral("Windows"), QStringLiteral("UTF-8")});
     PopupMenu1->setCurrentIndex(0);
     chkSeparator = m_layout->add<QCheckBox>(GroupBox1, "chkSeparator", {270, 250, 240, 22});
     chkSeparator->setText(QStringLiteral("Texttrenner verwenden"));
-    lblSeparator = label(*m_layout, GroupBox1, "lblSeparator", {270, 284, 80, 22}, QStringLiteral("Texttrenner"));
+    lblSeparator =
+        addPlainLabel(*m_layout, GroupBox1, "lblSeparator", {270, 284, 80, 22}, QStringLiteral("Texttrenner"));
     lblSeparator->setEnabled(false);
     cmbSeparator = m_layout->add<QComboBox>(GroupBox1, "cmbSeparator", {350, 283, 80, 24});
     cmbSeparator->setEditable(true);
@@ -187,10 +177,10 @@ void winImport::buildFilePage(QWidget* page)
 
 void winImport::buildMappingPage(QWidget* page)
 {
-    Label7 = label(*m_layout, page, "Label7", {20, 10, 560, 30}, QStringLiteral("Spalten zuordnen"));
+    Label7 = addPlainLabel(*m_layout, page, "Label7", {20, 10, 560, 30}, QStringLiteral("Spalten zuordnen"));
     setPointSize(Label7, 16);
 
-    Label8 = label(*m_layout, page, "Label8", {20, 50, 180, 20}, QStringLiteral("Spalten aus Importdatei"));
+    Label8 = addPlainLabel(*m_layout, page, "Label8", {20, 50, 180, 20}, QStringLiteral("Spalten aus Importdatei"));
     listboxImportColumns = m_layout->add<ListBox>(page, "listboxImportColumns", {20, 72, 180, 268});
     listboxImportColumns->setModel(m_columns);
     listboxImportColumns->setColumnsResizable(false);
@@ -200,7 +190,7 @@ void winImport::buildMappingPage(QWidget* page)
     listboxImportColumns->setDragEnabled(true);
     listboxImportColumns->setDragDropMode(QAbstractItemView::DragOnly);
 
-    Label10 = label(*m_layout, page, "Label10", {210, 50, 180, 20}, QStringLiteral("hier reinschieben"));
+    Label10 = addPlainLabel(*m_layout, page, "Label10", {210, 50, 180, 20}, QStringLiteral("hier reinschieben"));
     listboxColumns = m_layout->add<ListBox>(page, "listboxColumns", {210, 72, 180, 268});
     listboxColumns->setModel(m_mapping);
     listboxColumns->horizontalHeader()->hide();
@@ -216,7 +206,8 @@ void winImport::buildMappingPage(QWidget* page)
     listboxColumns->setDefaultDropAction(Qt::CopyAction);
     listboxColumns->installEventFilter(this);
 
-    Label11 = label(*m_layout, page, "Label11", {400, 50, 180, 20}, QStringLiteral("und in diese Folge bringen"));
+    Label11 =
+        addPlainLabel(*m_layout, page, "Label11", {400, 50, 180, 20}, QStringLiteral("und in diese Folge bringen"));
     Listbox1 = m_layout->add<QListWidget>(page, "Listbox1", {400, 72, 180, 100});
     Listbox1->addItems(
         {QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Firma"), QStringLiteral("Handynr.")});
@@ -229,7 +220,7 @@ void winImport::buildMappingPage(QWidget* page)
 
 void winImport::buildPreviewPage(QWidget* page)
 {
-    Label6 = label(*m_layout, page, "Label6", {20, 10, 560, 24}, QStringLiteral("Vorschau:"));
+    Label6 = addPlainLabel(*m_layout, page, "Label6", {20, 10, 560, 24}, QStringLiteral("Vorschau:"));
     ListboxImportPreview = m_layout->add<ListBox>(page, "ListboxImportPreview", {20, 38, 560, 270});
     ListboxImportPreview->setModel(m_preview);
     ListboxImportPreview->setColumnsResizable(false);
@@ -243,18 +234,16 @@ void winImport::buildPreviewPage(QWidget* page)
 
 void winImport::buildGroupPage(QWidget* page)
 {
-    Label12 = label(*m_layout, page, "Label12", {20, 10, 560, 30}, QStringLiteral("Importieren nach"));
+    Label12 = addPlainLabel(*m_layout, page, "Label12", {20, 10, 560, 30}, QStringLiteral("Importieren nach"));
     setPointSize(Label12, 16);
-    Label13 = label(*m_layout, page, "Label13", {20, 48, 560, 20},
-                    QStringLiteral("Adressbuch Gruppe auswählen oder neue erstellen"));
+    Label13 = addPlainLabel(*m_layout, page, "Label13", {20, 48, 560, 20},
+                            QStringLiteral("Adressbuch Gruppe auswählen oder neue erstellen"));
     listboxGroup = new GroupList(m_app.DBprefs(), GroupList::Style::Chooser, page);
     listboxGroup->setObjectName(QStringLiteral("listboxGroup"));
     m_layout->place(listboxGroup, {20, 74, 560, 230});
     // Shown, since the page asks the user to create a group if need be.
-    bevelAddGroup = m_layout->add<QToolButton>(page, "bevelAddGroup", {20, 310, 28, 28});
-    bevelAddGroup->setIcon(ListEditPictures::icon(ListEditPictures::add_icon()));
-    bevelAddGroup->setIconSize(QSize(16, 16));
-    bevelAddGroup->setFocusPolicy(Qt::NoFocus);
+    bevelAddGroup =
+        ListEditPictures::addButton(*m_layout, page, "bevelAddGroup", {20, 310, 28, 28}, ListEditPictures::add_icon());
 
     connect(listboxGroup, &ListBox::Change, this, &winImport::listboxGroup_Change);
     connect(bevelAddGroup, &QToolButton::clicked, this, &winImport::bevelAddGroup_Action);

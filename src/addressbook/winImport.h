@@ -40,8 +40,6 @@ class winImport : public QWidget, public OneWindow<winImport>
 public:
     ~winImport() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
     // Builds the group list with its counts and chooses all contacts.
     void ReadListboxGroup();
 

@@ -1,5 +1,6 @@
 #include "controls/DWSearchFieldSupportContextualMenu.h"
 
+#include "controls/ControlText.h"
 #include "controls/DWSearchFieldSupportInterface.h"
 
 DWSearchFieldSupportContextualMenu::DWSearchFieldSupportContextualMenu(DWSearchFieldSupportInterface& caller,
@@ -14,7 +15,7 @@ DWSearchFieldSupportContextualMenu::~DWSearchFieldSupportContextualMenu() = defa
 
 void DWSearchFieldSupportContextualMenu::AddRow(const QString& text)
 {
-    QAction* row = addAction(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
+    QAction* row = addAction(ControlText::literalCaption(text));
     row->setData(text);
 }
 

@@ -34,16 +34,9 @@ QColor wellFill(int row)
 
 // The shapes with antialiased edges on a transparent ground. The pictures lay them over a ground; the
 // masks take every pixel they touch, so that a mask stays black and white.
-QImage transparentImage(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 QImage wellShapes()
 {
-    QImage image = transparentImage(30, 3 * RowHeight);
+    QImage image = Pictures::transparent(30, 3 * RowHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor borders[] = {QColor(196, 196, 196), QColor(142, 142, 142), QColor(70, 120, 200)};
@@ -67,7 +60,7 @@ QImage wellShapes()
 
 QImage pulldownShapes()
 {
-    QImage image = transparentImage(19, 3 * PulldownRowHeight);
+    QImage image = Pictures::transparent(19, 3 * PulldownRowHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor glyphs[] = {QColor(176, 176, 176), QColor(100, 100, 100), QColor(60, 60, 60)};
@@ -147,7 +140,7 @@ QImage drawSearchPulldownMask()
 // the same disc with a thinner cross.
 QImage drawStopIconMask()
 {
-    QImage image = transparentImage(39, 13);
+    QImage image = Pictures::transparent(39, 13);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1));

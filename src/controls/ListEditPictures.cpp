@@ -5,22 +5,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QToolButton>
 
 namespace {
 
 constexpr int side = 16;
 const QColor ink(0x40, 0x40, 0x40);
 
-QImage blank()
-{
-    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    return picture;
-}
-
 QImage drawAdd()
 {
-    QImage picture = blank();
+    QImage picture = Pictures::transparent(side, side);
     QPainter painter(&picture);
     painter.fillRect(QRect(7, 3, 2, 10), ink);
     painter.fillRect(QRect(3, 7, 10, 2), ink);
@@ -29,7 +23,7 @@ QImage drawAdd()
 
 QImage drawRemove()
 {
-    QImage picture = blank();
+    QImage picture = Pictures::transparent(side, side);
     QPainter painter(&picture);
     painter.fillRect(QRect(3, 7, 10, 2), ink);
     return picture;
@@ -38,7 +32,7 @@ QImage drawRemove()
 // A pencil lying from the lower left to the upper right.
 QImage drawEdit()
 {
-    QImage picture = blank();
+    QImage picture = Pictures::transparent(side, side);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath body;
@@ -76,9 +70,14 @@ QImage edit_icon()
     return Pictures::get(QStringLiteral("edit_icon.png"), drawEdit);
 }
 
-QIcon icon(const QImage& picture)
+QToolButton* addButton(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, const QImage& picture,
+                       DesignLayout::Locks locks)
 {
-    return QIcon(QPixmap::fromImage(picture));
+    auto* button = layout.add<QToolButton>(parent, name, design, locks);
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setIconSize(QSize(side, side));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 } // namespace ListEditPictures

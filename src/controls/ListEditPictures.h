@@ -1,7 +1,13 @@
 #pragma once
 
-#include <QIcon>
+#include "controls/DesignLayout.h"
+
 #include <QImage>
+#include <QRect>
+#include <QString>
+
+class QToolButton;
+class QWidget;
 
 // The small pictures of the buttons that add, remove and edit list rows, drawn by the program and kept
 // for the run under their file names: "add_icon.png", "remove_icon.png" and "edit_icon.png".
@@ -11,7 +17,10 @@ namespace ListEditPictures {
 [[nodiscard]] QImage remove_icon();
 [[nodiscard]] QImage edit_icon();
 
-// The picture as a button icon.
-[[nodiscard]] QIcon icon(const QImage& picture);
+// Makes a button in parent with its object name, placed by layout at design, that shows the picture and
+// takes no focus from the list it edits.
+[[nodiscard]] QToolButton*
+addButton(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, const QImage& picture,
+          DesignLayout::Locks locks = DesignLayout::Locks(DesignLayout::Lock::Left) | DesignLayout::Lock::Top);
 
 } // namespace ListEditPictures

@@ -20,6 +20,15 @@ public:
     // The open window, or nullptr.
     [[nodiscard]] static Window* existing() { return s_instance.data(); }
 
+    // Shows the window, or brings it to the front when it is open already.
+    void Show()
+    {
+        auto& window = static_cast<Window&>(*this);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    }
+
 private:
     static inline QPointer<Window> s_instance;
 };

@@ -157,6 +157,12 @@ std::optional<RecordSet> Database::select(const QString& sql, const QVariantList
     return RecordSet(std::move(columns), std::move(rows));
 }
 
+bool Database::isIntact()
+{
+    const std::optional<RecordSet> rows = select(QStringLiteral("PRAGMA quick_check"));
+    return rows && rows->RecordCount() == 1 && rows->Field(0, 0) == QLatin1String("ok");
+}
+
 bool Database::begin()
 {
     return execute(QStringLiteral("BEGIN"));

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] bool execute(const QString& sql, const QVariantList& values = {});
     // The rows, or nothing when the statement fails.
     [[nodiscard]] std::optional<RecordSet> select(const QString& sql, const QVariantList& values = {});
+    // Whether SQLite's quick check finds the file sound; false also when the check cannot run.
+    [[nodiscard]] bool isIntact();
 
     [[nodiscard]] bool begin();
     [[nodiscard]] bool commit();

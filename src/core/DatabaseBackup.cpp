@@ -20,12 +20,6 @@ constexpr int maxLinks = 40;
 // The hidden temporary name beside a destination: ".name.XXXXXX.part", XXXXXX letters and digits.
 const QString temporarySuffix = QStringLiteral(".part");
 
-bool isIntact(Database& db)
-{
-    const std::optional<RecordSet> rows = db.select(QStringLiteral("PRAGMA quick_check"));
-    return rows && rows->RecordCount() == 1 && rows->Field(0, 0) == QLatin1String("ok");
-}
-
 // A new empty file beside the destination, removed again unless kept. An empty file is a valid empty
 // database, so reserving the name and making the database are one step and no other process can
 // slip in between. Only its owner may read it.
@@ -160,7 +154,7 @@ bool DatabaseBackup::isProgramDatabase(const QString& file)
     Database db(file, m_key);
     if (!db.connect())
         return fail(QStringLiteral("cannot open the restored database"), db);
-    if (!isIntact(db))
+    if (!db.isIntact())
         return fail(QStringLiteral("the restored database is damaged"), db);
     const std::optional<RecordSet> made = db.select(QStringLiteral("SELECT type, name FROM sqlite_master"));
     if (!made)

@@ -15,12 +15,6 @@ constexpr int rowsPerProgress = 1000;
 // SQLite keeps the autoincrement counters here and makes the table itself.
 const QString sequenceTable = QStringLiteral("sqlite_sequence");
 
-bool isIntact(Database& db)
-{
-    const std::optional<RecordSet> rows = db.select(QStringLiteral("PRAGMA quick_check"));
-    return rows && rows->RecordCount() == 1 && rows->Field(0, 0) == QLatin1String("ok");
-}
-
 // SQLite stores a table's statement without its closing ";": text after one was put there by hand.
 bool isOneCreateTable(const QString& sql)
 {
@@ -59,7 +53,7 @@ DatabaseCopy::~DatabaseCopy() = default;
 bool DatabaseCopy::copy(Database& source, Database& target)
 {
     m_error.clear();
-    if (!isIntact(source))
+    if (!source.isIntact())
         return fail(QStringLiteral("the source is damaged"), source);
     const std::optional<SourceTables> tables = readTables(source);
     if (!tables)
@@ -91,7 +85,7 @@ bool DatabaseCopy::copy(Database& source, Database& target)
         target.rollback();
         return false;
     }
-    if (!isIntact(target))
+    if (!target.isIntact())
         return fail(QStringLiteral("the copy is damaged"), target);
     return true;
 }

@@ -15,4 +15,11 @@ QImage get(const QString& name, DrawFunction draw)
     return image;
 }
 
+QImage transparent(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 } // namespace Pictures

@@ -12,4 +12,7 @@ using DrawFunction = QImage (*)();
 // The picture of that name, drawn by draw on first use.
 [[nodiscard]] QImage get(const QString& name, DrawFunction draw);
 
+// A fully transparent image to draw a picture on, with premultiplied alpha.
+[[nodiscard]] QImage transparent(int width, int height);
+
 } // namespace Pictures

@@ -4,9 +4,9 @@
 //
 // KVELTA_TRANSLATION_TABLE(TEXT, COMPUTED) calls TEXT(name, "default") for a text with a fixed default and
 // COMPUTED(name, expression) for one whose default follows the build settings; Translations.cpp evaluates that
-// QString expression, with its own helpers such as serviceHost() and serviceDomain(), at every call. The name is the name of the text's
-// function in Translations and, behind "Translations.", its translation key. Defaults are UTF-8; inside a text a
-// carriage return is the line end and a tab separates the cells of a list row.
+// QString expression, with its own helpers such as serviceHost() and serviceDomain(), at every call. The name is the
+// name of the text's function in Translations and, behind "Translations.", its translation key. Defaults are UTF-8;
+// inside a text a carriage return is the line end and a tab separates the cells of a list row.
 // clang-format off
 #define KVELTA_TRANSLATION_TABLE(TEXT, COMPUTED)                                                                      \
     TEXT(winMainTabPanelMainStandard, "Standard")                                                                      \

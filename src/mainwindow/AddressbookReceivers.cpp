@@ -1,12 +1,11 @@
 #include "mainwindow/AddressbookReceivers.h"
 
 #include "core/Database.h"
-#include "core/ReceiverEntry.h"
 #include "core/Statement.h"
 
 namespace AddressbookReceivers {
 
-QStringList read(Database& db)
+ReceiverRows read(Database& db)
 {
     Statement query(db.handle(), QStringLiteral("SELECT * from addressbook"));
     if (!query.isValid() || !query.bind({}))
@@ -21,12 +20,13 @@ QStringList read(Database& db)
         else if (name.compare(QLatin1String("phone"), Qt::CaseInsensitive) == 0)
             phoneColumn = column;
     }
-    QStringList rows;
+    // Each row is copied as the database holds it, UTF-8; it becomes text only when it is shown.
+    ReceiverRows rows;
     for (;;) {
         switch (query.step()) {
         case Statement::Step::Row:
-            rows.append(ReceiverEntry::text(nameColumn < 0 ? QString() : query.text(nameColumn),
-                                            phoneColumn < 0 ? QString() : query.text(phoneColumn)));
+            rows.append(nameColumn < 0 ? QByteArrayView() : query.utf8(nameColumn),
+                        phoneColumn < 0 ? QByteArrayView() : query.utf8(phoneColumn));
             break;
         case Statement::Step::Done:
             return rows;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "mainwindow/ReceiverRows.h"
 
 class Database;
 
@@ -9,6 +9,6 @@ class Database;
 namespace AddressbookReceivers {
 
 // The rows; none when the statement fails, which is reported nowhere.
-[[nodiscard]] QStringList read(Database& db);
+[[nodiscard]] ReceiverRows read(Database& db);
 
 } // namespace AddressbookReceivers

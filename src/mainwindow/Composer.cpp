@@ -1,5 +1,6 @@
 #include "mainwindow/Composer.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "controls/HelpButton.h"
 #include "controls/MaskedField.h"
@@ -30,6 +31,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+using ControlText::addPlainLabel;
+using ControlText::literalCaption;
+
 namespace {
 
 using Lock = DesignLayout::Lock;
@@ -38,24 +42,11 @@ using Locks = DesignLayout::Locks;
 const Locks topLeft = Locks(Lock::Left) | Lock::Top;
 const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
 
-// Buttons and tabs read "&" as the mark of an access key; a caption shows it as it is.
-QString literalCaption(const QString& text)
-{
-    QString caption = text;
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
+// Labels show what the gateway or the settings hold, with CR line ends.
 QLabel* addLabel(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, Locks locks,
                  const QString& text, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    layout.place(label, design, locks);
-    // Labels show what the gateway or the settings hold; none of it is markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(LineEnds::toDisplay(text));
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
+    return addPlainLabel(layout, parent, name, design, LineEnds::toDisplay(text), alignment | Qt::AlignVCenter, locks);
 }
 
 QLabel* addCaption(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, Locks locks,
@@ -320,10 +311,10 @@ void Composer::setCredit(const QString& text)
     lblGuthaben->setText(text);
 }
 
-void Composer::setReceiverRows(const QStringList& rows)
+void Composer::setReceiverRows(ReceiverRows rows)
 {
     if (cmbReceiver != nullptr)
-        ReceiverBox::setRows(*cmbReceiver, rows);
+        ReceiverBox::setRows(*cmbReceiver, std::move(rows));
 }
 
 void Composer::setReceiver(const QString& receiver)

@@ -4,6 +4,7 @@
 #include "gateway/GatewayType.h"
 #include "gateway/SendPreparation.h"
 #include "mainwindow/MessageCounter.h"
+#include "mainwindow/ReceiverRows.h"
 
 #include <QObject>
 #include <QPointer>
@@ -67,7 +68,7 @@ public:
     // Shows the credit text under the message.
     void setCredit(const QString& text);
     // The receiver box's rows (standard tab only).
-    void setReceiverRows(const QStringList& rows);
+    void setReceiverRows(ReceiverRows rows);
     void setReceiver(const QString& receiver);
     void setMessageText(const QString& text);
     void focusMessage();

@@ -27,7 +27,7 @@ void prepare(QComboBox& box)
     box.setCompleter(completer);
 }
 
-void setRows(QComboBox& box, QStringList rows)
+void setRows(QComboBox& box, ReceiverRows rows)
 {
     auto* model = qobject_cast<ReceiverListModel*>(box.model());
     Q_ASSERT(model != nullptr);
@@ -48,7 +48,7 @@ void setRows(QComboBox& box, QStringList rows)
 QStringList rows(const QComboBox& box)
 {
     if (auto* model = qobject_cast<ReceiverListModel*>(box.model()))
-        return model->entries();
+        return model->entries().toStringList();
     return {};
 }
 

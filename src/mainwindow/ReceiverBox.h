@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/ReceiverRows.h"
+
 #include <QStringList>
 
 class QComboBox;
@@ -12,7 +14,7 @@ namespace ReceiverBox {
 void prepare(QComboBox& box);
 // Replaces every row, selects none, and keeps the text and the cursor as they were. The box raises no
 // signal, since its text does not change.
-void setRows(QComboBox& box, QStringList rows);
+void setRows(QComboBox& box, ReceiverRows rows);
 [[nodiscard]] QStringList rows(const QComboBox& box);
 
 } // namespace ReceiverBox

@@ -4,7 +4,7 @@ ReceiverListModel::ReceiverListModel(QObject* parent) : QAbstractListModel(paren
 
 ReceiverListModel::~ReceiverListModel() = default;
 
-void ReceiverListModel::setEntries(QStringList entries)
+void ReceiverListModel::setEntries(ReceiverRows entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
@@ -21,6 +21,6 @@ QVariant ReceiverListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_entries.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_entries.at(index.row());
+        return m_entries.text(index.row());
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "mainwindow/ReceiverRows.h"
+
 #include <QAbstractListModel>
-#include <QStringList>
 
 // The rows of the receiver box, replaced as a whole: one reset instead of one insertion per contact,
 // which keeps a box of tens of thousands of contacts quick to refill.
@@ -13,12 +14,12 @@ public:
     explicit ReceiverListModel(QObject* parent = nullptr);
     ~ReceiverListModel() override;
 
-    void setEntries(QStringList entries);
-    [[nodiscard]] const QStringList& entries() const { return m_entries; }
+    void setEntries(ReceiverRows entries);
+    [[nodiscard]] const ReceiverRows& entries() const { return m_entries; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QStringList m_entries;
+    ReceiverRows m_entries;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/ToolbarMain.h"
 
+#include "controls/ControlText.h"
 #include "core/Pictures.h"
 #include "core/Translations.h"
 #include "mainwindow/ToolbarPictures.h"
@@ -7,17 +8,13 @@
 #include <QAction>
 #include <QEvent>
 
+using ControlText::literalCaption;
+
 namespace {
 
 QString untitled()
 {
     return QStringLiteral("Ohne Titel");
-}
-
-// A caption shows its text as it is; a single "&" would otherwise mark an access key.
-QString literalCaption(QString caption)
-{
-    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "mainwindow/ToolbarPictures.h"
 
+#include "core/Pictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,13 +10,6 @@
 namespace {
 
 constexpr int side = 64;
-
-QImage blank()
-{
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 void prepare(QPainter& painter)
 {
@@ -35,7 +30,7 @@ namespace ToolbarPictures {
 
 QImage addressbook()
 {
-    QImage image = blank();
+    QImage image = Pictures::transparent(side, side);
     QPainter painter(&image);
     prepare(painter);
     const QRectF cover(12, 6, 44, 54);
@@ -62,7 +57,7 @@ QImage addressbook()
 
 QImage vorlage()
 {
-    QImage image = blank();
+    QImage image = Pictures::transparent(side, side);
     QPainter painter(&image);
     prepare(painter);
     QPainterPath sheet;
@@ -102,7 +97,7 @@ QImage vorlage()
 
 QImage sent()
 {
-    QImage image = blank();
+    QImage image = Pictures::transparent(side, side);
     QPainter painter(&image);
     prepare(painter);
     const QRectF envelope(4, 16, 46, 34);
@@ -129,7 +124,7 @@ QImage sent()
 
 QImage settings()
 {
-    QImage image = blank();
+    QImage image = Pictures::transparent(side, side);
     QPainter painter(&image);
     prepare(painter);
     const QPointF centre(32, 32);
@@ -159,7 +154,7 @@ QImage settings()
 
 QImage exit()
 {
-    QImage image = blank();
+    QImage image = Pictures::transparent(side, side);
     QPainter painter(&image);
     prepare(painter);
     const QRectF disc(4, 4, 56, 56);

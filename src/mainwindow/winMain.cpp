@@ -2,6 +2,7 @@
 
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "controls/MenuBar1.h"
 #include "core/App.h"
@@ -34,6 +35,9 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
+
+using ControlText::literalCaption;
 
 namespace {
 
@@ -46,21 +50,16 @@ constexpr int panelHeight = 170;
 constexpr double resizeSeconds = 0.25;
 constexpr int resizeEasing = 1;
 
-// Tabs read "&" as the mark of an access key; a caption shows it as it is.
-QString literalCaption(const QString& text)
-{
-    QString caption = text;
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 } // namespace
 
 winMain& winMain::instance(App& app)
 {
     const bool made = existing() == nullptr;
     winMain& window = OneWindow<winMain>::instance(app);
-    if (made)
+    if (made) {
         window.show();
+        window.readAddressbookOnceShown();
+    }
     return window;
 }
 
@@ -126,7 +125,6 @@ void winMain::buildControls()
         });
     }
     buildSockets();
-    ReadAddressbook();
     m_layout->apply();
 }
 
@@ -266,7 +264,33 @@ void winMain::timerQuit_Action()
 
 void winMain::ReadAddressbook()
 {
+    m_addressbookRead = true;
     m_standard->setReceiverRows(AddressbookReceivers::read(m_app.DBprefs()));
+}
+
+// Reading tens of thousands of contacts takes longer than showing the window: the window comes first, and its
+// receiver box is filled on the turn of the event loop after its first frame, unless a refill came before.
+void winMain::readAddressbookOnceShown()
+{
+    QWindow* handle = windowHandle();
+    if (handle != nullptr && !handle->isExposed()) {
+        handle->installEventFilter(this);
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!m_addressbookRead)
+            ReadAddressbook();
+    });
+}
+
+bool winMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // Handling the expose draws the window; what is queued now comes after that.
+        readAddressbookOnceShown();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void winMain::setReceiver(const QString& receiver)

@@ -62,6 +62,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit winMain(App& app);
@@ -69,6 +70,7 @@ private:
     void buildControls();
     void buildToolbar();
     void buildSockets();
+    void readAddressbookOnceShown();
     void AddMenuHandlers();
     void placeWindow();
     // The window is taller by a panel's height while either tab shows its send-time panel.
@@ -99,6 +101,8 @@ private:
 
     App& m_app;
     bool m_closing = false;
+    // Whether the receiver box has been filled since the window was made.
+    bool m_addressbookRead = false;
     RouteBook m_routes;
     DesignLayout* m_layout = nullptr;
     Composer* m_standard = nullptr;

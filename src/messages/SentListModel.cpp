@@ -1,21 +1,9 @@
 #include "messages/SentListModel.h"
 
 #include "messages/DeliveryStatus.h"
+#include "platform/LineEnds.h"
 
 #include <QPixmap>
-
-namespace {
-
-// Receiver and message in one line each: line ends show as blanks.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-} // namespace
 
 SentListModel::SentListModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -111,9 +99,9 @@ QVariant SentListModel::data(const QModelIndex& index, int role) const
     case Gateway:
         return row->gateway();
     case Receiver:
-        return oneLine(row->receiver());
+        return LineEnds::oneLine(row->receiver());
     case Text:
-        return oneLine(row->text());
+        return LineEnds::oneLine(row->text());
     case Id:
         return QString::number(row->id());
     default:

@@ -1,5 +1,7 @@
 #include "messages/TemplateListModel.h"
 
+#include "platform/LineEnds.h"
+
 TemplateListModel::TemplateListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 TemplateListModel::~TemplateListModel() = default;
@@ -40,14 +42,9 @@ QVariant TemplateListModel::data(const QModelIndex& index, int role) const
         return {};
     const QString& text = m_texts.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
         // One line per row: a template that runs over several lines shows them side by side.
-        QString shown = text;
-        shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return shown;
-    }
+        return LineEnds::oneLine(text);
     case Qt::EditRole:
         return text;
     default:

@@ -1,5 +1,6 @@
 #include "messages/winSent.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "controls/ListBox.h"
 #include "controls/ProgressWheel.h"
@@ -28,11 +29,8 @@ const QSize smallestSize(480, 340);
 
 QLabel* plainLabel(DesignLayout& layout, QWidget* parent, const char* name, QRect place, Locks locks)
 {
-    auto* label = layout.add<QLabel>(parent, name, place, locks);
     // Texts from the database are shown as they are, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
+    return ControlText::addPlainLabel(layout, parent, name, place, QString(), Qt::AlignLeft | Qt::AlignVCenter, locks);
 }
 
 } // namespace
@@ -124,13 +122,6 @@ void winSent::buildControls()
     connect(btnRefreshStatus, &QPushButton::clicked, this, &winSent::btnRefreshStatus_Action);
     connect(m_refresh, &StatusRefresh::statusStored, this, &winSent::HTTPRequestStatus_StatusStored);
     connect(m_refresh, &StatusRefresh::finished, this, &winSent::HTTPRequestStatus_Finished);
-}
-
-void winSent::Show()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 void winSent::UpdateListboxSent()

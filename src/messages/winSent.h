@@ -26,9 +26,6 @@ class winSent : public QDialog, public OneWindow<winSent>
 public:
     ~winSent() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
-
     // Fills the list anew from the table, without a selection.
     void UpdateListboxSent();
 

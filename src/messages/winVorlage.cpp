@@ -4,6 +4,7 @@
 #include "controls/ListBox.h"
 #include "controls/ListEditPictures.h"
 #include "core/App.h"
+#include "core/AppSettings.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
 #include "core/Translations.h"
@@ -13,8 +14,6 @@
 #include "platform/Dialogs.h"
 
 #include <QHeaderView>
-#include <QIcon>
-#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -25,19 +24,8 @@ using Locks = DesignLayout::Locks;
 
 const QSize designSize(480, 340);
 
-bool isOn(const QString& flag)
-{
-    return flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
-QToolButton* bevelButton(DesignLayout& layout, QWidget* parent, const char* name, QRect place, const QImage& icon)
-{
-    auto* button = layout.add<QToolButton>(parent, name, place, Locks(Lock::Left) | Lock::Bottom);
-    button->setIcon(QIcon(QPixmap::fromImage(icon)));
-    button->setIconSize(QSize(16, 16));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
+// The buttons under a list keep their distance to the window's bottom edge.
+const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
 
 } // namespace
 
@@ -71,9 +59,11 @@ void winVorlage::buildControls()
     listboxVorlage->horizontalHeader()->setSortIndicatorShown(false);
     listboxVorlage->horizontalHeader()->setStretchLastSection(true);
 
-    bevelAdd = bevelButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28}, ListEditPictures::add_icon());
+    bevelAdd = ListEditPictures::addButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28}, ListEditPictures::add_icon(),
+                                           bottomLeft);
     bevelAdd->hide();
-    bevelDelete = bevelButton(*m_layout, this, "bevelDelete", {47, 292, 28, 28}, ListEditPictures::remove_icon());
+    bevelDelete = ListEditPictures::addButton(*m_layout, this, "bevelDelete", {47, 292, 28, 28},
+                                              ListEditPictures::remove_icon(), bottomLeft);
     bevelDelete->hide();
 
     btnCancel = m_layout->add<QPushButton>(this, "btnCancel", {380, 300, 80, 20}, bottomRight);
@@ -84,8 +74,8 @@ void winVorlage::buildControls()
     btnOK->setAutoDefault(false);
     btnOK->setDefault(true);
 
-    bevelEditAdressbook =
-        bevelButton(*m_layout, this, "bevelEditAdressbook", {87, 292, 28, 28}, ListEditPictures::edit_icon());
+    bevelEditAdressbook = ListEditPictures::addButton(*m_layout, this, "bevelEditAdressbook", {87, 292, 28, 28},
+                                                      ListEditPictures::edit_icon(), bottomLeft);
     bevelEditAdressbook->setCheckable(true);
 
     setTabOrder(listboxVorlage, btnCancel);
@@ -100,13 +90,6 @@ void winVorlage::buildControls()
     connect(bevelEditAdressbook, &QToolButton::clicked, this, &winVorlage::bevelEditAdressbook_Action);
     connect(btnOK, &QPushButton::clicked, this, &winVorlage::btnOK_Action);
     connect(btnCancel, &QPushButton::clicked, this, &winVorlage::btnCancel_Action);
-}
-
-void winVorlage::Show()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 void winVorlage::Event_Open()
@@ -145,7 +128,7 @@ void winVorlage::bevelDelete_Action()
 void winVorlage::bevelEditAdressbook_Action(bool pressed)
 {
     if (pressed) {
-        if (isOn(m_app.drafts_admin))
+        if (flagIsOn(m_app.drafts_admin))
             askForPassword();
         else
             enterEditMode();
@@ -171,9 +154,7 @@ void winVorlage::askForPassword()
     connect(
         &prompt, &winTemplatePassword::editRefused, this, [this] { bevelEditAdressbook->setChecked(false); },
         Qt::SingleShotConnection);
-    prompt.show();
-    prompt.raise();
-    prompt.activateWindow();
+    prompt.Show();
 }
 
 void winVorlage::enterEditMode()

@@ -23,9 +23,6 @@ class winVorlage : public QDialog, public OneWindow<winVorlage>
 public:
     ~winVorlage() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
-
     [[nodiscard]] bool isEditing() const { return m_editing; }
 
 private:

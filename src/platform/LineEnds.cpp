@@ -22,4 +22,13 @@ QString fromDisplay(const QString& text)
     return result;
 }
 
+QString oneLine(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    result.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    result.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return result;
+}
+
 } // namespace LineEnds

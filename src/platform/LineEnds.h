@@ -10,5 +10,7 @@ namespace LineEnds {
 [[nodiscard]] QString toDisplay(const QString& text);
 // LF (and CR LF) become CR, for the gateway, the database and the counters.
 [[nodiscard]] QString fromDisplay(const QString& text);
+// CR LF, lone CR and LF each become one blank, for a list row that shows a text of several lines on one.
+[[nodiscard]] QString oneLine(const QString& text);
 
 } // namespace LineEnds

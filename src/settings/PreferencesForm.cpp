@@ -2,18 +2,12 @@
 
 #include "core/PasswordHash.h"
 #include "gateway/GatewayType.h"
+#include "settings/SettingsFields.h"
+
+using SettingsFields::heldFlag;
+using SettingsFields::storedFlag;
 
 namespace {
-
-QString lower(bool on)
-{
-    return on ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-QString capitalised(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 struct PairTexts
 {
@@ -67,37 +61,25 @@ AppSettings PreferencesForm::applied(const AppSettings& before) const
     after.Sender = Sender;
     after.AdminPassword = storedPassword(admin, before.AdminPassword);
     after.UserPassword = storedPassword(user, before.UserPassword);
-    after.Sender_Number = lower(senderIsNumber);
-    after.search_updates = lower(searchUpdates);
+    after.Sender_Number = heldFlag(senderIsNumber);
+    after.search_updates = heldFlag(searchUpdates);
     for (const auto& [code, checked] : routes) {
         if (const GatewayType* route = GatewayType::byCode(code))
-            after.*route->flag = lower(checked);
+            after.*route->flag = heldFlag(checked);
     }
-    after.drafts_admin = lower(draftsAdmin);
-    after.use_growl = lower(useGrowl);
-    after.disable_text = capitalised(disableText);
+    after.drafts_admin = heldFlag(draftsAdmin);
+    after.use_growl = heldFlag(useGrowl);
+    after.disable_text = storedFlag(disableText);
     return after;
 }
 
 SettingsRow::Values PreferencesForm::row(const AppSettings& applied) const
 {
-    return {
-        {QStringLiteral("appkey"), applied.AppKey},
-        {QStringLiteral("send_number"), capitalised(senderIsNumber)},
-        {QStringLiteral("sender"), applied.Sender},
-        {QStringLiteral("search_updates"), capitalised(searchUpdates)},
-        {QStringLiteral("admin_password"), applied.AdminPassword},
-        {QStringLiteral("user_password"), applied.UserPassword},
-        {QStringLiteral("use_gateway1"), applied.use_gateway1},
-        {QStringLiteral("use_gateway2"), applied.use_gateway2},
-        {QStringLiteral("use_gateway3"), applied.use_gateway3},
-        {QStringLiteral("use_gateway4"), applied.use_gateway4},
-        {QStringLiteral("use_gateway10"), applied.use_gateway10},
-        {QStringLiteral("use_gateway11"), applied.use_gateway11},
-        {QStringLiteral("use_gateway20"), applied.use_gateway20},
-        {QStringLiteral("use_gateway21"), applied.use_gateway21},
-        {QStringLiteral("drafts_admin"), capitalised(draftsAdmin)},
-        {QStringLiteral("disable_text"), capitalised(disableText)},
-        {QStringLiteral("use_growl"), capitalised(useGrowl)},
-    };
+    AppSettings written = applied;
+    written.Sender_Number = storedFlag(senderIsNumber);
+    written.search_updates = storedFlag(searchUpdates);
+    written.drafts_admin = storedFlag(draftsAdmin);
+    written.disable_text = storedFlag(disableText);
+    written.use_growl = storedFlag(useGrowl);
+    return SettingsFields::row(written);
 }

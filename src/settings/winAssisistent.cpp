@@ -1,5 +1,6 @@
 #include "settings/winAssisistent.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
@@ -9,8 +10,8 @@
 #include "platform/UrlOpener.h"
 #include "settings/AssistantForm.h"
 #include "settings/AssistantLogo.h"
-#include "settings/ControlText.h"
 #include "settings/LimitedField.h"
+#include "settings/SettingsFields.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -33,9 +34,6 @@ constexpr int headingPoints = 25;
 constexpr int keyPage = 1;
 constexpr int senderPage = 2;
 constexpr int tipsPage = 3;
-
-const char* const senderNumberMask = "################";
-const char* const senderTextMask = "AAAAAAaaaaa";
 
 void makeHeading(QLabel& label)
 {
@@ -121,7 +119,7 @@ void winAssisistent::_CreateControls0()
 
     // The button and the key field are equally wide and centred in the page.
     txtAppkey = m_layout->add<LimitedField>(pages[1], "txtAppkey", {294, 292, 190, 24});
-    txtAppkey->setLimitText(8);
+    txtAppkey->setLimitText(SettingsFields::appKeyLength);
     btnOpenKvelta = m_layout->add<QPushButton>(pages[1], "btnOpenKvelta", {294, 186, 190, 26});
     btnOpenKvelta->setText(literalCaption(Translations::winAssistent1btnOpenKvelta()));
     btnOpenKvelta->setAutoDefault(false);
@@ -133,9 +131,8 @@ void winAssisistent::_CreateControls0()
     radioText = m_layout->add<QRadioButton>(GroupBox1, "radioText", {202, 346, 186, 22});
     radioText->setText(literalCaption(Translations::winAssistent2RadioText()));
     txtSender = m_layout->add<LimitedField>(GroupBox1, "txtSender", {392, 311, 186, 24});
-    txtSender->setMask(QLatin1String(senderNumberMask));
-    txtSender->setToolTip(QStringLiteral("11 Zeichen Text / 16 Zeichen Ziffern\nNICHT erlaubt sind Umlaute, "
-                                         "Leerzeichen oder\nSonderzeichen. Bitte beachten."));
+    txtSender->setMask(SettingsFields::senderMask(true));
+    txtSender->setToolTip(SettingsFields::senderToolTip());
 
     lblAppKey3 = label(pages[1], "lblAppKey3", {205, 226, 370, 56}, Translations::winAssistent1AppKey3(), true);
     lblTip4 = label(pages[tipsPage], "lblTip4", {205, 296, 370, 20}, Translations::winAssistent2Tip4(), false);
@@ -189,13 +186,6 @@ void winAssisistent::ShowModal()
     exec();
 }
 
-void winAssisistent::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winAssisistent::PagePanel1_Change()
 {
     const int shown = PagePanel1->currentIndex();
@@ -214,12 +204,12 @@ void winAssisistent::btnOpenKvelta_Action()
 
 void winAssisistent::radioNumbers_Action()
 {
-    txtSender->setMask(QLatin1String(senderNumberMask));
+    txtSender->setMask(SettingsFields::senderMask(true));
 }
 
 void winAssisistent::radioText_Action()
 {
-    txtSender->setMask(QLatin1String(senderTextMask));
+    txtSender->setMask(SettingsFields::senderMask(false));
 }
 
 void winAssisistent::btnNext_Action()

@@ -27,8 +27,6 @@ public:
 
     // Shows the assistant modally and returns once it has closed.
     void ShowModal();
-    // Shows the assistant without making it modal, or brings it to the front when it is open already.
-    void Show();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "controls/AKCore.h"
 #include "controls/AKMoveTask.h"
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
@@ -12,10 +13,10 @@
 #include "gateway/GatewayType.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
-#include "settings/ControlText.h"
 #include "settings/GatewayList.h"
 #include "settings/GatewayListModel.h"
 #include "settings/LimitedField.h"
+#include "settings/SettingsFields.h"
 
 #include "BuildSettings.h"
 
@@ -44,9 +45,6 @@ namespace {
 constexpr double growSeconds = 0.25;
 // Quadratic ease-in.
 constexpr int growEasing = 1;
-
-const char* const senderTextMask = "AAAAAAaaaaa";
-const char* const senderNumberMask = "################";
 
 // What the password fields hold while they stand for the stored password: never the password itself, only
 // as many hidden characters as show that one is set.
@@ -116,13 +114,6 @@ winPreferences::winPreferences(App& app) : QDialog(nullptr), m_app(app)
 
 winPreferences::~winPreferences() = default;
 
-void winPreferences::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winPreferences::Layout()
 {
     setWindowTitle(Translations::winPreferencesTitle());
@@ -178,8 +169,7 @@ void winPreferences::_CreateControls0()
     lblSender = m_layout->add<QLabel>(GroupBoxSender, "lblSender", {45, 204, 70, 22});
     setLabel(*lblSender, Translations::winPreferencesGenerallblSender());
     txtSender = m_layout->add<LimitedField>(GroupBoxSender, "txtSender", {120, 204, 200, 22});
-    txtSender->setToolTip(QStringLiteral("11 Zeichen Text / 16 Zeichen Ziffern\nNICHT erlaubt sind Umlaute, "
-                                         "Leerzeichen oder\nSonderzeichen. Bitte beachten."));
+    txtSender->setToolTip(SettingsFields::senderToolTip());
     radioText = m_layout->add<QRadioButton>(GroupBoxSender, "radioText", {45, 172, 400, 20});
     radioText->setText(literalCaption(Translations::winPreferencesGeneralradioText()));
     radioNumbers = m_layout->add<QRadioButton>(GroupBoxSender, "radioNumbers", {45, 148, 400, 20});
@@ -191,7 +181,7 @@ void winPreferences::_CreateControls0()
     lblAppkey = m_layout->add<QLabel>(GroupBoxAppKey, "lblAppkey", {45, 76, 70, 22});
     setLabel(*lblAppkey, Translations::winPreferencesGenerallblAppkey());
     txtAppKey = m_layout->add<LimitedField>(GroupBoxAppKey, "txtAppKey", {120, 76, 150, 22});
-    txtAppKey->setLimitText(8);
+    txtAppKey->setLimitText(SettingsFields::appKeyLength);
     txtAppKey->setToolTip(
         QStringLiteral("Tragen Sie hier Ihren persönlichen AppKey ein, den Sie von Kvelta erhalten haben."));
     btnHelp = m_layout->add<QPushButton>(GroupBoxAppKey, "btnHelp", {375, 77, 80, 20});
@@ -464,12 +454,12 @@ void winPreferences::moveEnded()
 
 void winPreferences::radioText_Action()
 {
-    txtSender->setMask(QLatin1String(senderTextMask));
+    txtSender->setMask(SettingsFields::senderMask(false));
 }
 
 void winPreferences::radioNumbers_Action()
 {
-    txtSender->setMask(QLatin1String(senderNumberMask));
+    txtSender->setMask(SettingsFields::senderMask(true));
 }
 
 void winPreferences::btnHelp_Action()

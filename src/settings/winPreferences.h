@@ -35,8 +35,6 @@ public:
 
     ~winPreferences() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
     // Whether the window is grown, or growing, for the Gateways tab.
     [[nodiscard]] bool StretchWindow() const { return m_stretchWindow; }
 

@@ -12,9 +12,7 @@ void winPreferencesPassword::guard(App& app, std::function<void()> action)
     }
     winPreferencesPassword& prompt = instance(app);
     prompt.setOnRightPassword(std::move(action));
-    prompt.show();
-    prompt.raise();
-    prompt.activateWindow();
+    prompt.Show();
 }
 
 winPreferencesPassword::winPreferencesPassword(App& app)

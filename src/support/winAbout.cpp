@@ -1,5 +1,6 @@
 #include "support/winAbout.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/VersionText.h"
@@ -42,20 +43,9 @@ winAbout::winAbout(App& app)
 
 winAbout::~winAbout() = default;
 
-void winAbout::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 QLabel* winAbout::addLabel(const char* name, QRect design, const QString& text)
 {
-    auto* label = m_layout->add<QLabel>(this, name, design);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setText(text);
-    return label;
+    return ControlText::addPlainLabel(*m_layout, this, name, design, text, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void winAbout::buildControls()

@@ -20,9 +20,6 @@ class winAbout : public QWidget, public OneWindow<winAbout>
 public:
     ~winAbout() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "support/winReportBug.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "platform/Dialogs.h"
@@ -47,22 +48,11 @@ winReportBug::winReportBug(App& app)
 
 winReportBug::~winReportBug() = default;
 
-void winReportBug::Show()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void winReportBug::buildControls()
 {
     m_layout = new DesignLayout(*this, designSize);
     const auto label = [this](const char* name, QRect design, const QString& text) {
-        auto* created = m_layout->add<QLabel>(this, name, design);
-        created->setTextFormat(Qt::PlainText);
-        created->setText(text);
-        created->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return created;
+        return ControlText::addPlainLabel(*m_layout, this, name, design, text, Qt::AlignRight | Qt::AlignVCenter);
     };
 
     StaticText4 = largeText(label("StaticText4", {20, 137, 76, 20}, QStringLiteral("Betreff:")));

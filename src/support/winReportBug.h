@@ -27,9 +27,6 @@ class winReportBug : public QDialog, public OneWindow<winReportBug>
 public:
     ~winReportBug() override;
 
-    // Shows the window, or brings it to the front with its contents when it is open already.
-    void Show();
-
 private:
     explicit winReportBug(App& app);
 

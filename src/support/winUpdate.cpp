@@ -1,5 +1,6 @@
 #include "support/winUpdate.h"
 
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/VersionText.h"
@@ -38,11 +39,7 @@ bool sameText(const QString& a, const QString& b)
 // a value that takes two lines starts on the line of its caption.
 QLabel* label(DesignLayout& layout, QWidget* parent, const char* name, const QString& text, QRect design)
 {
-    auto* control = layout.add<QLabel>(parent, name, design);
-    control->setTextFormat(Qt::PlainText);
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    control->setText(text);
-    return control;
+    return ControlText::addPlainLabel(layout, parent, name, design, text, Qt::AlignLeft | Qt::AlignTop);
 }
 
 } // namespace
@@ -106,13 +103,6 @@ void winUpdate::buildControls()
     connect(btnDownload, &QPushButton::clicked, this, &winUpdate::btnDownload_Action);
     connect(btnClose, &QPushButton::clicked, this, &winUpdate::btnClose_Action);
     connect(disclosureTri, &QToolButton::toggled, this, &winUpdate::disclosureTri_Action);
-}
-
-void winUpdate::Show()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 void winUpdate::ShowModal()

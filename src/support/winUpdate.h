@@ -27,8 +27,6 @@ class winUpdate : public QWidget, public OneWindow<winUpdate>
 public:
     ~winUpdate() override;
 
-    // Shows the window, or brings it to the front when it is open already.
-    void Show();
     // Shows the window modally and returns once it has closed.
     void ShowModal();
 

@@ -79,15 +79,7 @@ protected:
         open();
     }
 
-    template <typename T> T& get(const char* name)
-    {
-        T* found = control<T>(*winAddressbook::existing(), QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> T& get(const char* name) { return openControl<winAddressbook, T>(name); }
     ListBox& contacts() { return get<ListBox>("listboxAddress"); }
     GroupList& groups() { return get<GroupList>("listboxGroup"); }
     DWSearchField& field() { return get<DWSearchField>("SearchAddressbook"); }

@@ -66,15 +66,7 @@ protected:
         return *window;
     }
 
-    template <typename T> T& get(const char* name)
-    {
-        T* found = control<T>(*winExport::existing(), QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> T& get(const char* name) { return openControl<winExport, T>(name); }
     GroupList& groups() { return get<GroupList>("listboxGroup"); }
     QComboBox& delimiterBox() { return get<QComboBox>("cmbExportDelimiter"); }
 

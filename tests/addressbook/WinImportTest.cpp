@@ -87,15 +87,7 @@ protected:
     }
     winImport& window() { return *winImport::existing(); }
 
-    template <typename T> T& get(const char* name)
-    {
-        T* found = control<T>(window(), QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> T& get(const char* name) { return openControl<winImport, T>(name); }
     QPushButton& forward() { return get<QPushButton>("btnForward"); }
     int page() { return get<QStackedWidget>("PagePanel1").currentIndex(); }
     const QAbstractItemModel& model(const char* list) { return *get<QAbstractItemView>(list).model(); }

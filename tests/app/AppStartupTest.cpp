@@ -25,22 +25,6 @@ namespace {
 class Startup : public AppFixture
 {
 protected:
-    // Closes the modal assistant as soon as its loop runs.
-    static void closeAssistantWhenShown()
-    {
-        QTimer::singleShot(0, [] {
-            if (winAssisistent* assistant = winAssisistent::existing())
-                assistant->close();
-        });
-    }
-
-    void writeSettings(const QString& column, const QString& value)
-    {
-        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
-        ASSERT_TRUE(db.connect());
-        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {value}));
-    }
-
     void firstStart()
     {
         closeAssistantWhenShown();
@@ -69,7 +53,7 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseShowsTheAssistantAndOpensTheMainWind
 TEST_F(Startup, TheStartRemovesWhatAKilledRestoreLeftBesideTheDatabase)
 {
     firstStart();
-    writeSettings(QStringLiteral("show_assistant"), QString());
+    setStoredSetting(QStringLiteral("show_assistant"), QString());
     const QDir preferences(m_test.folders.preferences());
     for (const char* name :
          {".net.kvelta.pref.Ab12Cd.part", ".net.kvelta.pref.Ab12Cd.part-journal", ".net.kvelta.pref.notours"}) {
@@ -212,10 +196,10 @@ TEST_F(Startup, UnreadableSettingsReportAndQuit)
 TEST_F(Startup, SettingsAreReadByColumnName)
 {
     firstStart();
-    writeSettings(QStringLiteral("appkey"), QStringLiteral("abc123"));
-    writeSettings(QStringLiteral("sender"), QStringLiteral("Muster"));
-    writeSettings(QStringLiteral("show_assistant"), QStringLiteral("false"));
-    writeSettings(QStringLiteral("use_growl"), QStringLiteral("TRUE"));
+    setStoredSetting(QStringLiteral("appkey"), QStringLiteral("abc123"));
+    setStoredSetting(QStringLiteral("sender"), QStringLiteral("Muster"));
+    setStoredSetting(QStringLiteral("show_assistant"), QStringLiteral("false"));
+    setStoredSetting(QStringLiteral("use_growl"), QStringLiteral("TRUE"));
 
     App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
 
@@ -234,8 +218,8 @@ TEST_F(Startup, SettingsAreReadByColumnName)
 TEST_F(Startup, AUserPasswordShowsOnlyThePrompt)
 {
     firstStart();
-    writeSettings(QStringLiteral("show_assistant"), QString());
-    writeSettings(QStringLiteral("user_password"), QStringLiteral("geheim"));
+    setStoredSetting(QStringLiteral("show_assistant"), QString());
+    setStoredSetting(QStringLiteral("user_password"), QStringLiteral("geheim"));
 
     App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
 

@@ -255,6 +255,14 @@ TEST_F(SingleInstanceSocket, NothingIsHandedToAProgramOfAnotherUser)
                                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
     const QString socket = QDir(shared.path()).filePath(QStringLiteral("kvelta.socket"));
     QProcess& other = start(socket, QStringLiteral("0999"));
+    // The other user may not enter the folder this test program was built in (a checkout in a private folder),
+    // so it runs its own copy from the shared folder.
+    const QString program = QDir(shared.path()).filePath(QStringLiteral("other-user-start"));
+    ASSERT_TRUE(QFile::copy(other.program(), program));
+    ASSERT_TRUE(
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    other.setProgram(program);
+    other.setWorkingDirectory(shared.path());
     other.setChildProcessModifier([] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(99);

@@ -33,21 +33,11 @@ protected:
         // The first start makes the file; its assistant is closed at once.
         App app(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
         WindowDirectory appWindows(app);
-        QTimer::singleShot(0, [] {
-            if (winAssisistent* assistant = winAssisistent::existing())
-                assistant->close();
-        });
+        closeAssistantWhenShown();
         app.Event_Open();
         closeAllWindows();
-        setColumn("show_assistant", QString());
-        setColumn("search_updates", QStringLiteral("False"));
-    }
-
-    void setColumn(const char* column, const QString& value)
-    {
-        Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
-        ASSERT_TRUE(db.connect());
-        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(QLatin1String(column)), {value}));
+        setStoredSetting("show_assistant", QString());
+        setStoredSetting("search_updates", QStringLiteral("False"));
     }
 
     // The stored row, read by a connection of its own.
@@ -83,8 +73,8 @@ using PasswordMigration = StartWithSettings;
 
 TEST_F(PasswordMigration, ClearPasswordsOfOlderVersionsAreStoredAsDigestsAtStart)
 {
-    setColumn("user_password", QStringLiteral("Geheim"));
-    setColumn("admin_password", QStringLiteral("Chef Ö"));
+    setStoredSetting("user_password", QStringLiteral("Geheim"));
+    setStoredSetting("admin_password", QStringLiteral("Chef Ö"));
     m_app.Event_Open();
 
     const QString user = column("user_password");
@@ -110,7 +100,7 @@ TEST_F(PasswordMigration, ClearPasswordsOfOlderVersionsAreStoredAsDigestsAtStart
 TEST_F(PasswordMigration, DigestsAndEmptyPasswordsAreLeftAsTheyAre)
 {
     const QString digest = PasswordHash::make(QStringLiteral("geheim"));
-    setColumn("admin_password", digest);
+    setStoredSetting("admin_password", digest);
     m_app.Event_Open();
     EXPECT_EQ(column("admin_password"), digest);
     EXPECT_EQ(column("user_password"), QString());
@@ -124,7 +114,7 @@ TEST_F(PasswordMigration, DigestsAndEmptyPasswordsAreLeftAsTheyAre)
 
 TEST_F(PasswordMigration, AFailedRewriteIsReportedAndTheClearPasswordStillWorks)
 {
-    setColumn("user_password", QStringLiteral("Geheim"));
+    setStoredSetting("user_password", QStringLiteral("Geheim"));
     {
         Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
         ASSERT_TRUE(db.connect());
@@ -140,7 +130,7 @@ TEST_F(PasswordMigration, AFailedRewriteIsReportedAndTheClearPasswordStillWorks)
 
 TEST_F(PasswordMigration, EveryClearPasswordAcceptedBeforeIsAcceptedAfterItsMigration)
 {
-    setColumn("user_password", QStringLiteral("ΟΔΥΣΣΕΥΣ"));
+    setStoredSetting("user_password", QStringLiteral("ΟΔΥΣΣΕΥΣ"));
     m_app.Event_Open();
     EXPECT_TRUE(PasswordHash::isHash(column("user_password")));
     // Typed as the user would; QTest cannot type these letters key by key.
@@ -171,7 +161,7 @@ TEST_F(PasswordMigration, ADamagedStoredPasswordIsReportedAndEndsTheStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
-        setColumn(c.column, c.stored);
+        setStoredSetting(c.column, c.stored);
         TestPlatform test;
         App app(test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
         WindowDirectory appWindows(app);
@@ -189,7 +179,7 @@ TEST_F(PasswordMigration, ADamagedStoredPasswordIsReportedAndEndsTheStart)
         EXPECT_EQ(db.select(QStringLiteral("SELECT %1 FROM settings").arg(QLatin1String(c.column)))->Field(0, 0),
                   c.stored);
         closeAllWindows();
-        setColumn(c.column, QString());
+        setStoredSetting(c.column, QString());
     }
 }
 
@@ -197,7 +187,7 @@ using HandedOverNumber = StartWithSettings;
 
 TEST_F(HandedOverNumber, WaitsWhileTheStartPasswordIsAskedAndNoMainWindowOpens)
 {
-    setColumn("user_password", QStringLiteral("geheim"));
+    setStoredSetting("user_password", QStringLiteral("geheim"));
     m_app.Event_Open();
     ASSERT_NE(winMainPassword::existing(), nullptr);
 
@@ -213,7 +203,7 @@ TEST_F(HandedOverNumber, WaitsWhileTheStartPasswordIsAskedAndNoMainWindowOpens)
 
 TEST_F(HandedOverNumber, CancelAtThePromptDropsAWaitingNumber)
 {
-    setColumn("user_password", QStringLiteral("geheim"));
+    setStoredSetting("user_password", QStringLiteral("geheim"));
     m_app.Event_Open();
     EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), QStringLiteral("0111")));
     QTest::mouseClick(winMainPassword::existing()->findChild<QPushButton*>(QStringLiteral("btnCancel")),

@@ -42,13 +42,10 @@ protected:
     {
         App first(m_test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
         WindowDirectory firstWindows(first);
-        QTimer::singleShot(0, [] {
-            if (winAssisistent* assistant = winAssisistent::existing())
-                assistant->close();
-        });
+        closeAssistantWhenShown();
         first.Event_Open();
         closeAllWindows();
-        setColumn("show_assistant", QString());
+        setStoredSetting("show_assistant", QString());
         // Whatever opens as the update window is noted and closed, so that no modal loop waits for ever.
         QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] {
             winUpdate* window = winUpdate::existing();
@@ -69,13 +66,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    void setColumn(const char* column, const QString& value)
-    {
-        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
-        ASSERT_TRUE(db.connect());
-        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(QLatin1String(column)), {value}));
-    }
-
     [[nodiscard]] int infoRequests() const { return static_cast<int>(m_server.requests().count(infoPath)); }
 
     QTimer m_watch;
@@ -87,7 +77,7 @@ protected:
 
 TEST_F(UpdateAtStart, APublishedOtherVersionOpensTheWindowModallyBeforePricesAndCredit)
 {
-    setColumn("search_updates", QStringLiteral("True"));
+    setStoredSetting("search_updates", QStringLiteral("True"));
     m_server.setAnswer(infoPath, FakeUpdateAnswer::text("9.99;https://www.kvelta.net/Kvelta.dmg;Kvelta.app"));
     m_app.Event_Open();
 
@@ -123,7 +113,7 @@ TEST_F(UpdateAtStart, NoWindowWithoutAnotherVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setColumn("search_updates", QString::fromUtf8(c.searchUpdates));
+        setStoredSetting("search_updates", QString::fromUtf8(c.searchUpdates));
         m_server.setAnswer(infoPath, c.answer);
         const int before = infoRequests();
         // Each case a start of its own.
@@ -139,7 +129,7 @@ TEST_F(UpdateAtStart, NoWindowWithoutAnotherVersion)
 
 TEST_F(UpdateAtStart, AServerThatIsDownOpensNoWindow)
 {
-    setColumn("search_updates", QStringLiteral("True"));
+    setStoredSetting("search_updates", QStringLiteral("True"));
     quint16 port = 0;
     {
         FakeUpdateServer gone;
@@ -156,8 +146,8 @@ TEST_F(UpdateAtStart, AServerThatIsDownOpensNoWindow)
 
 TEST_F(UpdateAtStart, WithAStartPasswordTheCheckRunsAfterTheRightPassword)
 {
-    setColumn("search_updates", QStringLiteral("True"));
-    setColumn("user_password", PasswordHash::make(QStringLiteral("geheim")));
+    setStoredSetting("search_updates", QStringLiteral("True"));
+    setStoredSetting("user_password", PasswordHash::make(QStringLiteral("geheim")));
     m_server.setAnswer(infoPath, FakeUpdateAnswer::text("9.99;https://www.kvelta.net/Kvelta.dmg;Kvelta.app"));
     m_app.Event_Open();
     EXPECT_EQ(infoRequests(), 0);

@@ -72,4 +72,9 @@ TEST(LineEndsTest, MapsBetweenCarriageReturnAndLineFeed)
     EXPECT_EQ(LineEnds::fromDisplay(LineEnds::toDisplay(QStringLiteral("x\ry"))), QStringLiteral("x\ry"));
 }
 
+TEST(LineEndsTest, ShowsEachLineEndAsOneBlankOnOneLine)
+{
+    EXPECT_EQ(LineEnds::oneLine(QStringLiteral("a\r\nb\rc\nd\r\re")), QStringLiteral("a b c d  e"));
+}
+
 } // namespace

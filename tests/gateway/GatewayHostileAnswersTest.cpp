@@ -3,12 +3,11 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "gateway/GatewaySocket.h"
-#include "gateway/GatewayType.h"
 #include "mainwindow/Composer.h"
 #include "mainwindow/winMain.h"
 
-#include "testkit/AppFixture.h"
 #include "testkit/FakeGateway.h"
+#include "testkit/GatewayFixture.h"
 #include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
@@ -25,47 +24,9 @@ namespace {
 const QString noDelivery = QStringLiteral("Die SMS konnte nicht an das Gateway übermittelt werden.\r\r");
 
 // The real main window against a gateway that answers with hostile sizes and numbers.
-struct WithFakeGateway
-{
-    FakeGateway m_gateway;
-};
-
-class HostileGateway : public WithFakeGateway, public AppFixture
+class HostileGateway : public GatewayFixture
 {
 protected:
-    HostileGateway() : AppFixture(m_gateway.baseUrl()) {}
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_gateway.isListening());
-        ASSERT_TRUE(m_app.CreateDBprefs());
-        m_app.AppKey = QStringLiteral("KEY");
-        m_app.Sender = QStringLiteral("Kvelta");
-        for (const GatewayType& route : GatewayType::inPriceOrder())
-            m_app.*route.flag = QStringLiteral("True");
-    }
-
-    [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
-
-    // Starts as the program does and waits until the menu shows a row for every route and the credit.
-    void start()
-    {
-        m_app.continueStartup();
-        winMain& w = window();
-        const MainControls ui(w);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&ui] {
-                if (ui.popupGatewayStandard->count() != 8 || ui.lblGuthabenStandard->text().isEmpty())
-                    return false;
-                for (int i = 0; i < 8; ++i) {
-                    if (ui.popupGatewayStandard->itemText(i).isEmpty())
-                        return false;
-                }
-                return true;
-            },
-            5000));
-    }
-
     // Sends "Hallo" from the standard tab and waits for the message box.
     QString sendAndWaitForMessage()
     {

@@ -11,6 +11,7 @@
 
 #include "testkit/AppFixture.h"
 #include "testkit/FakeGateway.h"
+#include "testkit/GatewayFixture.h"
 #include "testkit/MainControls.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
@@ -30,50 +31,10 @@ namespace {
 const QString success = QStringLiteral("SMS erfolgreich ans Gateway übermittelt");
 const QString noDelivery = QStringLiteral("Die SMS konnte nicht an das Gateway übermittelt werden.\r\r");
 
-// The program against the fake gateway: the real main window, its sockets on loopback, a real database.
-// Listed first, so that the gateway listens before the application takes its address.
-struct WithFakeGateway
-{
-    FakeGateway m_gateway;
-};
-
-class GatewayRoad : public WithFakeGateway, public AppFixture
+// The program against the fake gateway, with what the road's tests share on top.
+class GatewayRoad : public GatewayFixture
 {
 protected:
-    GatewayRoad() : AppFixture(m_gateway.baseUrl()) {}
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_gateway.isListening());
-        ASSERT_TRUE(m_app.CreateDBprefs());
-        m_app.AppKey = QStringLiteral("KEY");
-        m_app.Sender = QStringLiteral("Kvelta");
-        for (const GatewayType& route : GatewayType::inPriceOrder())
-            m_app.*route.flag = QStringLiteral("True");
-    }
-
-    [[nodiscard]] winMain& window() { return winMain::instance(m_app); }
-
-    // Starts as the program does and waits until every price and the credit are shown.
-    void start()
-    {
-        m_app.continueStartup();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return menusComplete(); }, 5000));
-    }
-
-    [[nodiscard]] bool menusComplete()
-    {
-        winMain& w = window();
-        const MainControls ui(w);
-        if (ui.popupGatewayStandard->count() != 8 || ui.lblGuthabenStandard->text().isEmpty())
-            return false;
-        for (int i = 0; i < ui.popupGatewayStandard->count(); ++i) {
-            if (ui.popupGatewayStandard->itemText(i).isEmpty())
-                return false;
-        }
-        return true;
-    }
-
     // Waits until the refresh after a send answer is in: the credit, then the eight prices.
     void expectRefreshAfter(int requestsBefore)
     {

@@ -145,6 +145,10 @@ TEST_F(MainWindowReceiverBox, OpensWithOneRowPerContact)
     addContact(QStringLiteral("Albers"), QStringLiteral("0049222333444"));
     winMain& w = window();
     const MainControls ui(w);
+    // The window shows first; the rows come right after its first frame.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ui.cmbReceiver->count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.cmbReceiver->count() == 3; }));
     ASSERT_EQ(ui.cmbReceiver->count(), 3);
     EXPECT_EQ(ui.cmbReceiver->itemText(0), QStringLiteral("Muster #0049111222333#"));
     EXPECT_EQ(ui.cmbReceiver->itemText(1), QStringLiteral(" ##"));
@@ -190,6 +194,7 @@ TEST_F(MainWindowReceiverBox, TypingCompletesAndEmptiesTheStatusLabel)
     addContact(QStringLiteral("Mustermann"), QStringLiteral("0049333444555"));
     winMain& w = window();
     const MainControls ui(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.cmbReceiver->count() == 3; }));
     ui.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
     focus(ui.cmbReceiver);
     QTest::keyClicks(ui.cmbReceiver->lineEdit(), QStringLiteral("Mus"));
@@ -205,6 +210,7 @@ TEST_F(MainWindowReceiverBox, ChoosingARowEmptiesTheStatusLabel)
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
     winMain& w = window();
     const MainControls ui(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.cmbReceiver->count() == 1; }));
     ui.lblStatusStandard->setText(QStringLiteral("SMS erfolgreich ans Gateway übermittelt"));
     ui.cmbReceiver->setCurrentIndex(0);
     EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("Muster #0049111222333#"));

@@ -33,10 +33,22 @@ TEST_F(ReadAddressbookRows, OneRowPerContactInTheOrderAdded)
     addContact(QVariant(), QVariant());
     addContact(QVariant(), QStringLiteral("0049333444555"));
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
-    EXPECT_EQ(AddressbookReceivers::read(m_db.db()),
+    EXPECT_EQ(AddressbookReceivers::read(m_db.db()).toStringList(),
               (QStringList{QStringLiteral("Muster #0049111222333#"), QStringLiteral("Albers #0049222333444#"),
                            QStringLiteral(" ##"), QStringLiteral(" #0049333444555#"),
                            QStringLiteral("Muster #0049111222333#")}));
+}
+
+TEST_F(ReadAddressbookRows, TextsBeyondAsciiComeBackAsStored)
+{
+    addContact(QStringLiteral("Jürgen Weiß"), QStringLiteral("0049111222333"));
+    addContact(QStringLiteral("Zoë \U0001F600"), QStringLiteral("+49 (0) 151"));
+    addContact(QStringLiteral("ß"), QString());
+    const ReceiverRows rows = AddressbookReceivers::read(m_db.db());
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.text(0), QStringLiteral("Jürgen Weiß #0049111222333#"));
+    EXPECT_EQ(rows.text(1), QStringLiteral("Zoë \U0001F600 #+49 (0) 151#"));
+    EXPECT_EQ(rows.text(2), QStringLiteral("ß ##"));
 }
 
 TEST_F(ReadAddressbookRows, AnEmptyTableGivesNoRows)
@@ -59,7 +71,19 @@ TEST_F(ReadAddressbookRows, ColumnsAreFoundByName)
                                                  "phone varchar, company varchar, name varchar)")));
     ASSERT_TRUE(m_db.db().execute(QStringLiteral("INSERT INTO addressbook (phone, name) VALUES (?, ?)"),
                                   {QStringLiteral("0049111222333"), QStringLiteral("Muster")}));
-    EXPECT_EQ(AddressbookReceivers::read(m_db.db()), QStringList{QStringLiteral("Muster #0049111222333#")});
+    EXPECT_EQ(AddressbookReceivers::read(m_db.db()).toStringList(),
+              QStringList{QStringLiteral("Muster #0049111222333#")});
+}
+
+TEST(ReceiverRowsTexts, EachRowKeepsItsOwnTextWhateverItsNeighbours)
+{
+    const QStringList texts{QString(), QStringLiteral("Ä #1#"), QString(), QStringLiteral("\U0001F600 ##"),
+                            QStringLiteral("B #0049#")};
+    const ReceiverRows rows = ReceiverRows::fromTexts(texts);
+    ASSERT_EQ(rows.size(), texts.size());
+    EXPECT_EQ(rows.toStringList(), texts);
+    EXPECT_TRUE(ReceiverRows().isEmpty());
+    EXPECT_TRUE(ReceiverRows().toStringList().isEmpty());
 }
 
 class ReceiverBoxRows : public ::testing::Test
@@ -72,13 +96,14 @@ protected:
 
 TEST_F(ReceiverBoxRows, ARefillReplacesTheRowsAndKeepsTheTypedText)
 {
-    ReceiverBox::setRows(m_box, {QStringLiteral("Alt #1#")});
+    ReceiverBox::setRows(m_box, ReceiverRows::fromTexts({QStringLiteral("Alt #1#")}));
     m_box.lineEdit()->setText(QStringLiteral("00491112"));
     m_box.lineEdit()->setCursorPosition(4);
     QSignalSpy edits(&m_box, &QComboBox::editTextChanged);
     QSignalSpy texts(&m_box, &QComboBox::currentTextChanged);
 
-    ReceiverBox::setRows(m_box, {QStringLiteral("Muster #0049111222333#"), QStringLiteral("Albers #0049222333444#")});
+    ReceiverBox::setRows(m_box, ReceiverRows::fromTexts({QStringLiteral("Muster #0049111222333#"),
+                                                         QStringLiteral("Albers #0049222333444#")}));
 
     EXPECT_EQ(m_box.count(), 2);
     EXPECT_EQ(m_box.itemText(0), QStringLiteral("Muster #0049111222333#"));
@@ -93,18 +118,18 @@ TEST_F(ReceiverBoxRows, ARefillReplacesTheRowsAndKeepsTheTypedText)
 
 TEST_F(ReceiverBoxRows, ARefillAfterAChoiceSelectsNoRowAndKeepsTheChosenText)
 {
-    ReceiverBox::setRows(m_box, {QStringLiteral("Muster #0049111222333#")});
+    ReceiverBox::setRows(m_box, ReceiverRows::fromTexts({QStringLiteral("Muster #0049111222333#")}));
     m_box.setCurrentIndex(0);
-    ReceiverBox::setRows(m_box, {QStringLiteral("Muster #0049111222333#")});
+    ReceiverBox::setRows(m_box, ReceiverRows::fromTexts({QStringLiteral("Muster #0049111222333#")}));
     EXPECT_EQ(m_box.currentIndex(), -1);
     EXPECT_EQ(m_box.currentText(), QStringLiteral("Muster #0049111222333#"));
 }
 
 TEST_F(ReceiverBoxRows, AnEmptyRefillLeavesNoRowsAndTheText)
 {
-    ReceiverBox::setRows(m_box, {QStringLiteral("Muster #0049111222333#")});
+    ReceiverBox::setRows(m_box, ReceiverRows::fromTexts({QStringLiteral("Muster #0049111222333#")}));
     m_box.setEditText(QStringLiteral("0049111222333"));
-    ReceiverBox::setRows(m_box, {});
+    ReceiverBox::setRows(m_box, ReceiverRows::fromTexts({}));
     EXPECT_EQ(m_box.count(), 0);
     EXPECT_EQ(m_box.currentText(), QStringLiteral("0049111222333"));
 }
@@ -115,8 +140,9 @@ protected:
     void SetUp() override
     {
         ReceiverBoxRows::SetUp();
-        ReceiverBox::setRows(m_box, {QStringLiteral("Albers #0049222333444#"), QStringLiteral("Muster #0049111222333#"),
-                                     QStringLiteral("Mustermann #0049333444555#")});
+        ReceiverBox::setRows(m_box, ReceiverRows::fromTexts({QStringLiteral("Albers #0049222333444#"),
+                                                             QStringLiteral("Muster #0049111222333#"),
+                                                             QStringLiteral("Mustermann #0049333444555#")}));
         // The line edit connects its completer when it takes the focus, as it does when the user types.
         m_box.show();
         QApplication::setActiveWindow(&m_box);

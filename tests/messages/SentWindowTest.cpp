@@ -9,6 +9,7 @@
 
 #include "testkit/AppFixture.h"
 #include "testkit/FakeGateway.h"
+#include "testkit/GatewayFixture.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -33,14 +34,8 @@ QVariant null()
     return {};
 }
 
-// Listed first, so that the gateway listens before the application takes its address.
-struct WithGateway
-{
-    FakeGateway m_gateway;
-};
-
 // The real sent log of the program against the fake gateway and a real database.
-class SentWindow : public WithGateway, public AppFixture
+class SentWindow : public WithFakeGateway, public AppFixture
 {
 protected:
     SentWindow() : AppFixture(m_gateway.baseUrl()) {}
@@ -78,16 +73,7 @@ protected:
         return *window;
     }
 
-    template <typename T> T& part(const char* name)
-    {
-        winSent* window = winSent::existing();
-        T* found = window != nullptr ? control<T>(*window, QString::fromLatin1(name)) : nullptr;
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> T& part(const char* name) { return openControl<winSent, T>(name); }
 
     ListBox& list() { return part<ListBox>("listboxSent"); }
     ProgressWheel& wheel() { return part<ProgressWheel>("ProgressWheel1"); }

@@ -51,16 +51,7 @@ protected:
         return *window;
     }
 
-    template <typename T> T& part(const char* name)
-    {
-        winVorlage* window = winVorlage::existing();
-        T* found = window != nullptr ? control<T>(*window, QString::fromLatin1(name)) : nullptr;
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> T& part(const char* name) { return openControl<winVorlage, T>(name); }
 
     ListBox& list() { return part<ListBox>("listboxVorlage"); }
     QToolButton& bevel(const char* name) { return part<QToolButton>(name); }

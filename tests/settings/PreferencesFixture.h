@@ -3,10 +3,12 @@
 #include "controls/AKCore.h"
 #include "core/App.h"
 #include "core/Database.h"
+#include "settings/GatewayList.h"
 #include "settings/winPreferences.h"
 
 #include "testkit/AppFixture.h"
 
+#include <QLineEdit>
 #include <QMap>
 #include <QTest>
 #include <QVariant>
@@ -36,15 +38,23 @@ protected:
     }
 
     // A control of the open preferences window; fails the test when there is none.
-    template <typename T> [[nodiscard]] T& find(const char* name)
+    template <typename T> [[nodiscard]] T& find(const char* name) { return openControl<winPreferences, T>(name); }
+
+    // Replaces a field's text as the user does: everything selected, then typed over.
+    void typeInto(const char* name, const QString& text)
     {
-        winPreferences* window = winPreferences::existing();
-        T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromUtf8(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no open preferences window with a control " << name;
-            std::abort();
-        }
-        return *found;
+        QLineEdit& edit = find<QLineEdit>(name);
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QTest::keyClicks(&edit, text);
+    }
+
+    // Toggles a route's check-box cell with the space key, as the user does.
+    void toggleRoute(const char* list, int row)
+    {
+        GatewayList& view = find<GatewayList>(list);
+        view.setCurrentIndex(view.model()->index(row, 0));
+        QTest::keyClick(&view, Qt::Key_Space);
     }
 
     // Whether the window released on close is gone.

@@ -9,6 +9,7 @@
 
 #include "settings/PreferencesFixture.h"
 #include "testkit/FakeGateway.h"
+#include "testkit/GatewayFixture.h"
 #include "testkit/MainControls.h"
 
 #include <QAction>
@@ -19,12 +20,6 @@
 #include <QToolBar>
 
 namespace {
-
-// Listed first, so that the gateway listens before the application takes its address.
-struct WithFakeGateway
-{
-    FakeGateway m_gateway;
-};
 
 // The preferences as the user reaches them: from the main window's toolbar and menu, against the fake
 // gateway that answers the refresh after OK.
@@ -76,21 +71,6 @@ public:
         bar->entry(QStringLiteral("AblageEinstellungen"))->trigger();
     }
 
-    void type(const char* name, const QString& text)
-    {
-        QLineEdit& edit = find<QLineEdit>(name);
-        edit.selectAll();
-        QTest::keyClick(&edit, Qt::Key_Delete);
-        QTest::keyClicks(&edit, text);
-    }
-
-    void toggleRoute(const char* list, int row)
-    {
-        GatewayList& view = find<GatewayList>(list);
-        view.setCurrentIndex(view.model()->index(row, 0));
-        QTest::keyClick(&view, Qt::Key_Space);
-    }
-
     // Enters a password into the open prompt and presses its OK.
     static void answerPrompt(const QString& password)
     {
@@ -115,19 +95,19 @@ TEST_F(PreferencesRoad, ANewUsersSettingsAreStoredAndTheMenusOfferOnlyTheChosenR
     ASSERT_NE(winPreferences::existing(), nullptr);
     EXPECT_EQ(winPreferencesPassword::existing(), nullptr);
 
-    type("txtAppKey", QStringLiteral("NEWKEY12"));
-    type("txtSender", QStringLiteral("00491701234567"));
+    typeInto("txtAppKey", QStringLiteral("NEWKEY12"));
+    typeInto("txtSender", QStringLiteral("00491701234567"));
     for (int row : {1, 2, 3})
         toggleRoute("listBoxStandardSMS", row);
     toggleRoute("listBoxSmartSMS", 0);
     toggleRoute("listBoxSmartSMS", 1);
     toggleRoute("listBoxHighQualitySMS", 0);
     find<QCheckBox>("chkAdmin").click();
-    type("txtPassAdmin1", QStringLiteral("Chef"));
-    type("txtPassAdmin2", QStringLiteral("Chef"));
+    typeInto("txtPassAdmin1", QStringLiteral("Chef"));
+    typeInto("txtPassAdmin2", QStringLiteral("Chef"));
     find<QCheckBox>("chkUser").click();
-    type("txtPassUser1", QStringLiteral("ich"));
-    type("txtPassUser2", QStringLiteral("ich"));
+    typeInto("txtPassUser1", QStringLiteral("ich"));
+    typeInto("txtPassUser2", QStringLiteral("ich"));
     m_gateway.clearRequests();
     QTest::mouseClick(&find<QPushButton>("btnOK"), Qt::LeftButton);
     EXPECT_TRUE(closed());
@@ -197,7 +177,7 @@ TEST_F(PreferencesRoad, TheRightPasswordBringsOpenPreferencesForwardWithoutLoadi
     clickToolPreferences();
     winPreferences* open = winPreferences::existing();
     ASSERT_NE(open, nullptr);
-    type("txtAppKey", QStringLiteral("getippt"));
+    typeInto("txtAppKey", QStringLiteral("getippt"));
     m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
     chooseMenuPreferences();
     answerPrompt(QStringLiteral("chef"));

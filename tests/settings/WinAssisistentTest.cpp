@@ -7,6 +7,7 @@
 
 #include "settings/PreferencesFixture.h"
 #include "testkit/FakeGateway.h"
+#include "testkit/GatewayFixture.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -24,11 +25,6 @@
 #include <QTimer>
 
 namespace {
-
-struct WithFakeGateway
-{
-    FakeGateway m_gateway;
-};
 
 // The assistant on a database whose first row the application has read, as at a first start, against the
 // fake gateway that takes the requests of every close.
@@ -50,16 +46,7 @@ public:
         return window;
     }
 
-    template <typename T> [[nodiscard]] T& part(const char* name)
-    {
-        winAssisistent* window = winAssisistent::existing();
-        T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromUtf8(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no open assistant with a control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> [[nodiscard]] T& part(const char* name) { return openControl<winAssisistent, T>(name); }
 
     [[nodiscard]] int page() { return part<QStackedWidget>("PagePanel1").currentIndex(); }
     [[nodiscard]] QString nextCaption() { return part<QPushButton>("btnNext").text(); }

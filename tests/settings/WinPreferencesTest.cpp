@@ -35,23 +35,6 @@ public:
     void clickOK() { QTest::mouseClick(&find<QPushButton>("btnOK"), Qt::LeftButton); }
     void clickCancel() { QTest::mouseClick(&find<QPushButton>("btnCancel"), Qt::LeftButton); }
 
-    // Replaces a field's text as the user does: everything selected, then typed over.
-    void typeInto(const char* name, const QString& text)
-    {
-        QLineEdit& edit = field(name);
-        edit.selectAll();
-        QTest::keyClick(&edit, Qt::Key_Delete);
-        QTest::keyClicks(&edit, text);
-    }
-
-    // Toggles a route's check-box cell with the space key, as the user does.
-    void toggleRoute(const char* list, int row)
-    {
-        GatewayList& view = find<GatewayList>(list);
-        view.setCurrentIndex(view.model()->index(row, 0));
-        QTest::keyClick(&view, Qt::Key_Space);
-    }
-
     void setTab(int index) { find<QTabWidget>("TabPanel1").setCurrentIndex(index); }
 
     [[nodiscard]] winMain& mainWindow() { return winMain::instance(m_app); }

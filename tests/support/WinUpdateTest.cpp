@@ -48,15 +48,7 @@ protected:
         return window;
     }
 
-    template <typename T> T& part(const char* name)
-    {
-        T* found = winUpdate::existing() == nullptr ? nullptr : control<T>(*winUpdate::existing(), QLatin1String(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no open update window with a control " << name;
-            std::abort();
-        }
-        return *found;
-    }
+    template <typename T> T& part(const char* name) { return openControl<winUpdate, T>(name); }
 
     QPushButton& btnDownload() { return part<QPushButton>("btnDownload"); }
     QPushButton& btnClose() { return part<QPushButton>("btnClose"); }

@@ -1,7 +1,13 @@
 #include "testkit/AppFixture.h"
 
+#include "core/Database.h"
 #include "core/MainWindowLink.h"
+#include "settings/winAssisistent.h"
 #include "testkit/Windows.h"
+
+#include "BuildSettings.h"
+
+#include <QTimer>
 
 AppFixture::AppFixture() : AppFixture(QUrl(QStringLiteral("http://127.0.0.1:9"))) {}
 
@@ -15,6 +21,21 @@ AppFixture::~AppFixture()
 void AppFixture::TearDown()
 {
     closeAllWindows();
+}
+
+void AppFixture::closeAssistantWhenShown()
+{
+    QTimer::singleShot(0, [] {
+        if (winAssisistent* assistant = winAssisistent::existing())
+            assistant->close();
+    });
+}
+
+void AppFixture::setStoredSetting(const QString& column, const QString& value)
+{
+    Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+    ASSERT_TRUE(db.connect());
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {value}));
 }
 
 QWidget& AppFixture::mainWindow()

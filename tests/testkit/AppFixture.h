@@ -27,6 +27,24 @@ protected:
         return root.findChild<T*>(name);
     }
 
+    // A control of the open window of class Window by its given name; fails the test when no such window is
+    // open or it has no such control.
+    template <typename Window, typename T> [[nodiscard]] static T& openControl(const char* name)
+    {
+        Window* window = Window::existing();
+        T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromLatin1(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no open " << Window::staticMetaObject.className() << " with a control " << name;
+            std::abort();
+        }
+        return *found;
+    }
+
+    // Closes the modal setup assistant as soon as its loop runs, as a user who dismisses it.
+    static void closeAssistantWhenShown();
+    // Sets one column of the stored settings row through a connection of its own, as the next start finds it.
+    void setStoredSetting(const QString& column, const QString& value);
+
     // The main window, made and shown on first use.
     [[nodiscard]] QWidget& mainWindow();
     // A control of the main window by its given name; fails the test when there is none.

@@ -2,11 +2,9 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -233,41 +231,17 @@ struct FakeGateway::State
 };
 
 // Lives in the server's thread: accepts connections, reads one request from each, answers and closes.
-class FakeGateway::Server : public QObject
+class FakeGateway::Server : public LoopbackServer
 {
 public:
     explicit Server(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
-    quint16 listen(quint16 port)
-    {
-        m_server = new QTcpServer(this);
-        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
-        if (!m_server->listen(QHostAddress::LocalHost, port))
-            return 0;
-        return m_server->serverPort();
-    }
-
-    // Closes the listener and every open connection, hanging ones included.
-    void stop()
-    {
-        delete m_server;
-        m_server = nullptr;
-        const QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>();
-        for (QTcpSocket* socket : sockets) {
-            socket->abort();
-            delete socket;
-        }
-    }
-
 private:
-    void accept()
+    void accept(QTcpSocket* socket) override
     {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            socket->setParent(this);
-            socket->setProperty("connection", ++m_connections);
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
-        }
+        socket->setProperty("connection", ++m_connections);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
     }
 
     // Takes every complete request in the buffer; a connection kept alive may carry several.
@@ -382,32 +356,20 @@ private:
     }
 
     std::shared_ptr<State> m_state;
-    QTcpServer* m_server = nullptr;
     int m_connections = 0;
 };
 
-FakeGateway::FakeGateway(quint16 port) : m_state(std::make_shared<State>()), m_server(std::make_unique<Server>(m_state))
+FakeGateway::FakeGateway(quint16 port)
+    : m_state(std::make_shared<State>()),
+      m_server(QStringLiteral("FakeGateway"), std::make_unique<Server>(m_state), port)
 {
-    m_thread.setObjectName(QStringLiteral("FakeGateway"));
-    m_server->moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(
-        m_server.get(), [this, port] { m_port = m_server->listen(port); }, Qt::BlockingQueuedConnection);
 }
 
-FakeGateway::~FakeGateway()
-{
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_server->stop(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    // The thread has ended, so nothing runs in the server any more.
-    m_server.reset();
-}
+FakeGateway::~FakeGateway() = default;
 
 QUrl FakeGateway::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    return QUrl(QString::fromLatin1(m_server.httpAddress()));
 }
 
 void FakeGateway::setAnswer(GatewayRequestKind kind, const FakeGatewayAnswer& answer)

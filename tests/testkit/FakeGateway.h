@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gateway/GatewayRequestKind.h"
+#include "testkit/LoopbackServer.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QList>
 #include <QString>
-#include <QThread>
 #include <QUrl>
 
 #include <functional>
@@ -96,8 +96,8 @@ public:
     FakeGateway(const FakeGateway&) = delete;
     FakeGateway& operator=(const FakeGateway&) = delete;
 
-    [[nodiscard]] bool isListening() const { return m_port != 0; }
-    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] bool isListening() const { return m_server.isListening(); }
+    [[nodiscard]] quint16 port() const { return m_server.port(); }
     // "http://127.0.0.1:<port>", the service base address for the program.
     [[nodiscard]] QUrl baseUrl() const;
 
@@ -130,7 +130,5 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
-    QThread m_thread;
-    std::unique_ptr<Server> m_server;
-    quint16 m_port = 0;
+    LoopbackThread<Server> m_server;
 };

@@ -1,9 +1,7 @@
 #include "testkit/FakeProxy.h"
 
-#include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
@@ -15,39 +13,16 @@ struct FakeProxy::State
 };
 
 // Lives in the proxy's thread. Each client connection carries one request; then the two sides are joined.
-class FakeProxy::Server : public QObject
+class FakeProxy::Server : public LoopbackServer
 {
 public:
     explicit Server(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
-    quint16 listen()
-    {
-        m_server = new QTcpServer(this);
-        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
-        return m_server->listen(QHostAddress::LocalHost, 0) ? m_server->serverPort() : 0;
-    }
-
-    void stop()
-    {
-        delete m_server;
-        m_server = nullptr;
-        // Each client's connection takes its target's with it.
-        const QList<QTcpSocket*> clients = findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
-        for (QTcpSocket* client : clients) {
-            client->disconnect();
-            client->abort();
-            delete client;
-        }
-    }
-
 private:
-    void accept()
+    void accept(QTcpSocket* client) override
     {
-        while (QTcpSocket* client = m_server->nextPendingConnection()) {
-            client->setParent(this);
-            QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] { readHead(client); });
-            QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-        }
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] { readHead(client); });
+        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
     }
 
     void readHead(QTcpSocket* client)
@@ -133,30 +108,18 @@ private:
     }
 
     std::shared_ptr<State> m_state;
-    QTcpServer* m_server = nullptr;
 };
 
-FakeProxy::FakeProxy() : m_state(std::make_shared<State>()), m_server(std::make_unique<Server>(m_state))
+FakeProxy::FakeProxy()
+    : m_state(std::make_shared<State>()), m_server(QStringLiteral("FakeProxy"), std::make_unique<Server>(m_state))
 {
-    m_thread.setObjectName(QStringLiteral("FakeProxy"));
-    m_server->moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_port = m_server->listen(); }, Qt::BlockingQueuedConnection);
 }
 
-FakeProxy::~FakeProxy()
-{
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_server->stop(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    m_server.reset();
-}
+FakeProxy::~FakeProxy() = default;
 
 QByteArray FakeProxy::address() const
 {
-    return "http://127.0.0.1:" + QByteArray::number(m_port);
+    return m_server.httpAddress();
 }
 
 QList<QByteArray> FakeProxy::requestLines() const

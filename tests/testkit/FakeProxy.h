@@ -1,8 +1,9 @@
 #pragma once
 
+#include "testkit/LoopbackServer.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QThread>
 
 #include <memory>
 
@@ -18,8 +19,8 @@ public:
     FakeProxy(const FakeProxy&) = delete;
     FakeProxy& operator=(const FakeProxy&) = delete;
 
-    [[nodiscard]] bool isListening() const { return m_port != 0; }
-    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] bool isListening() const { return m_server.isListening(); }
+    [[nodiscard]] quint16 port() const { return m_server.port(); }
     // "http://127.0.0.1:<port>", the value for http_proxy or https_proxy.
     [[nodiscard]] QByteArray address() const;
 
@@ -34,7 +35,5 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
-    QThread m_thread;
-    std::unique_ptr<Server> m_server;
-    quint16 m_port = 0;
+    LoopbackThread<Server> m_server;
 };

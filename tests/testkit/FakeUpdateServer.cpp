@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -73,17 +72,10 @@ struct FakeUpdateServer::State
 };
 
 // Lives in the server's thread: reads one request per connection and answers it.
-class FakeUpdateServer::Server : public QObject
+class FakeUpdateServer::Server : public LoopbackServer
 {
 public:
     explicit Server(std::shared_ptr<State> state) : m_state(std::move(state)) {}
-
-    quint16 listen()
-    {
-        m_server = new QTcpServer(this);
-        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
-        return m_server->listen(QHostAddress::LocalHost, 0) ? m_server->serverPort() : 0;
-    }
 
     void release()
     {
@@ -96,26 +88,11 @@ public:
         }
     }
 
-    // Closes the listener and every connection, silent and held ones included.
-    void stop()
-    {
-        delete m_server;
-        m_server = nullptr;
-        const QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>();
-        for (QTcpSocket* socket : sockets) {
-            socket->abort();
-            delete socket;
-        }
-    }
-
 private:
-    void accept()
+    void accept(QTcpSocket* socket) override
     {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            socket->setParent(this);
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
-        }
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
     }
 
     void read(QTcpSocket* socket)
@@ -177,36 +154,25 @@ private:
     }
 
     std::shared_ptr<State> m_state;
-    QTcpServer* m_server = nullptr;
     QList<std::pair<QPointer<QTcpSocket>, FakeUpdateAnswer>> m_held;
 };
 
-FakeUpdateServer::FakeUpdateServer() : m_state(std::make_shared<State>()), m_server(std::make_unique<Server>(m_state))
+FakeUpdateServer::FakeUpdateServer()
+    : m_state(std::make_shared<State>()),
+      m_server(QStringLiteral("FakeUpdateServer"), std::make_unique<Server>(m_state))
 {
-    m_thread.setObjectName(QStringLiteral("FakeUpdateServer"));
-    m_server->moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_port = m_server->listen(); }, Qt::BlockingQueuedConnection);
 }
 
-FakeUpdateServer::~FakeUpdateServer()
-{
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_server->stop(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    m_server.reset();
-}
+FakeUpdateServer::~FakeUpdateServer() = default;
 
 QUrl FakeUpdateServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    return QUrl(QString::fromLatin1(m_server.httpAddress()));
 }
 
 QByteArray FakeUpdateServer::address(const QByteArray& path) const
 {
-    return "http://127.0.0.1:" + QByteArray::number(m_port) + path;
+    return m_server.httpAddress() + path;
 }
 
 void FakeUpdateServer::setAnswer(const QByteArray& target, const FakeUpdateAnswer& answer)
@@ -217,8 +183,7 @@ void FakeUpdateServer::setAnswer(const QByteArray& target, const FakeUpdateAnswe
 
 void FakeUpdateServer::release()
 {
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_server->release(); }, Qt::BlockingQueuedConnection);
+    m_server.run([](Server& server) { server.release(); });
 }
 
 QByteArrayList FakeUpdateServer::requests() const

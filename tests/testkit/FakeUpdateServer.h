@@ -1,9 +1,10 @@
 #pragma once
 
+#include "testkit/LoopbackServer.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QList>
-#include <QThread>
 #include <QUrl>
 
 #include <memory>
@@ -58,7 +59,7 @@ public:
     FakeUpdateServer(const FakeUpdateServer&) = delete;
     FakeUpdateServer& operator=(const FakeUpdateServer&) = delete;
 
-    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] quint16 port() const { return m_server.port(); }
     // "http://127.0.0.1:<port>", the service base address for the program.
     [[nodiscard]] QUrl baseUrl() const;
     // The full address of a path ("/x.dmg") on this server.
@@ -79,7 +80,5 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
-    QThread m_thread;
-    std::unique_ptr<Server> m_server;
-    quint16 m_port = 0;
+    LoopbackThread<Server> m_server;
 };

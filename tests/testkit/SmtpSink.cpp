@@ -139,31 +139,10 @@ protected:
 } // namespace
 
 // Lives in the sink's thread: one conversation per connection, line by line.
-class SmtpSink::Server : public QObject
+class SmtpSink::Server : public LoopbackServer
 {
 public:
     explicit Server(std::shared_ptr<State> state) : m_state(std::move(state)) {}
-
-    quint16 listen(quint16 port, const QHostAddress& address)
-    {
-        m_server = new TlsReadyServer(this);
-        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
-        if (!m_server->listen(address, port))
-            return 0;
-        return m_server->serverPort();
-    }
-
-    void stop()
-    {
-        delete m_server;
-        m_server = nullptr;
-        // Direct children only: a TLS socket holds a plain socket of its own, which goes with it.
-        const QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
-        for (QTcpSocket* socket : sockets) {
-            socket->abort();
-            delete socket;
-        }
-    }
 
 private:
     // What one connection has said so far.
@@ -176,24 +155,23 @@ private:
         bool startTls = false;
     };
 
-    void accept()
+    QTcpServer* makeListener() override { return new TlsReadyServer(this); }
+
+    void accept(QTcpSocket* socket) override
     {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            socket->setParent(this);
-            auto conversation = std::make_shared<Conversation>();
-            {
-                QMutexLocker lock(&m_state->mutex);
-                ++m_state->connections;
-                conversation->mode = m_state->mode;
-                conversation->startTls = m_state->startTls;
-            }
-            const Mode mode = conversation->mode;
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { closed(socket); });
-            QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                             [this, socket, conversation] { read(socket, *conversation); });
-            if (mode != Mode::Silent)
-                socket->write("220 sink.test ESMTP ready\r\n");
+        auto conversation = std::make_shared<Conversation>();
+        {
+            QMutexLocker lock(&m_state->mutex);
+            ++m_state->connections;
+            conversation->mode = m_state->mode;
+            conversation->startTls = m_state->startTls;
         }
+        const Mode mode = conversation->mode;
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { closed(socket); });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                         [this, socket, conversation] { read(socket, *conversation); });
+        if (mode != Mode::Silent)
+            socket->write("220 sink.test ESMTP ready\r\n");
     }
 
     void closed(QTcpSocket* socket)
@@ -318,29 +296,15 @@ private:
     }
 
     std::shared_ptr<State> m_state;
-    QTcpServer* m_server = nullptr;
 };
 
 SmtpSink::SmtpSink(quint16 port, const QHostAddress& address)
-    : m_state(std::make_shared<State>()), m_server(std::make_unique<Server>(m_state))
+    : m_state(std::make_shared<State>()),
+      m_server(QStringLiteral("SmtpSink"), std::make_unique<Server>(m_state), port, address)
 {
-    m_thread.setObjectName(QStringLiteral("SmtpSink"));
-    m_server->moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(
-        m_server.get(), [this, port, address] { m_port = m_server->listen(port, address); },
-        Qt::BlockingQueuedConnection);
 }
 
-SmtpSink::~SmtpSink()
-{
-    QMetaObject::invokeMethod(
-        m_server.get(), [this] { m_server->stop(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    // The thread has ended, so nothing runs in the server any more.
-    m_server.reset();
-}
+SmtpSink::~SmtpSink() = default;
 
 void SmtpSink::setMode(Mode mode)
 {

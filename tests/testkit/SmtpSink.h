@@ -1,10 +1,11 @@
 #pragma once
 
+#include "testkit/LoopbackServer.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHostAddress>
 #include <QList>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -58,8 +59,8 @@ public:
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;
 
-    [[nodiscard]] bool isListening() const { return m_port != 0; }
-    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] bool isListening() const { return m_server.isListening(); }
+    [[nodiscard]] quint16 port() const { return m_server.port(); }
 
     void setMode(Mode mode);
     // Offers STARTTLS to later connections, with a self-signed certificate for localhost and 127.0.0.1
@@ -88,7 +89,5 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
-    QThread m_thread;
-    std::unique_ptr<Server> m_server;
-    quint16 m_port = 0;
+    LoopbackThread<Server> m_server;
 };

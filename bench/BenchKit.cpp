@@ -1,0 +1,332 @@
+#include "BenchKit.h"
+
+#include "core/Database.h"
+#include "core/Statement.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace BenchKit {
+
+namespace {
+
+const char* const surnames[] = {"Maier", "Schmidt", "Müller", "Weber", "Wagner",  "Becker", "Hoffmann", "Schulz",
+                                "Koch",  "Richter", "Klein",  "Wolf",  "Neumann", "Marx",   "Braun",    "Zimmermann"};
+const char* const firstNames[] = {"Anna", "Ben", "Clara", "David", "Emma", "Felix", "Greta", "Hannah", "Jonas", "Mia"};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Keeps the median of every work as Google Benchmark reports it, and shows its usual output.
+class CollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit CollectingReporter(std::map<std::string, double>& medians) : m_medians(medians) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool medianOfMany = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(single || medianOfMany))
+                continue;
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            m_medians[run.run_name.function_name] = seconds * 1000.0;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+
+private:
+    std::map<std::string, double>& m_medians;
+};
+
+const char* unitText(Unit unit)
+{
+    switch (unit) {
+    case Unit::Milliseconds:
+        return "ms";
+    case Unit::Microseconds:
+        return "us";
+    case Unit::Megabytes:
+        return "MB";
+    }
+    return "";
+}
+
+std::string figure(double value, Unit unit)
+{
+    if (value < 0)
+        return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, value < 10 ? "%.2f %s" : "%.1f %s", value, unitText(unit));
+    return text;
+}
+
+} // namespace
+
+void useOffscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool fillContacts(Database& db, int contacts, int groups)
+{
+    if (!db.begin())
+        return false;
+    for (int g = 2; g <= groups; ++g) {
+        if (!db.execute(QStringLiteral("INSERT INTO groups (group_name) VALUES (?)"),
+                        {QStringLiteral("Gruppe %1").arg(g)}))
+            return false;
+    }
+    Statement insert(db.handle(), QStringLiteral("INSERT INTO addressbook (first_name, name, company, phone, group_id) "
+                                                 "VALUES (?,?,?,?,?)"));
+    for (int i = 0; i < contacts; ++i) {
+        const QString name = QString::fromUtf8(surnames[i % std::size(surnames)]) + QString::number(i % 997);
+        if (!insert.reset() ||
+            !insert.bind({QString::fromUtf8(firstNames[i % std::size(firstNames)]), name,
+                          QStringLiteral("Betrieb %1 GmbH").arg(i % 311), QStringLiteral("0049%1").arg(151000000 + i),
+                          QString::number(1 + i % groups)}) ||
+            insert.step() != Statement::Step::Done)
+            return false;
+    }
+    return db.commit();
+}
+
+bool fillSent(Database& db, int messages)
+{
+    if (!db.begin())
+        return false;
+    Statement insert(db.handle(), QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status, "
+                                                 "status_id, status_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const char* const statuses[] = {nullptr, "100", "101", "102", "103", "105"};
+    for (int i = 0; i < messages; ++i) {
+        const char* status = statuses[i % 6];
+        if (!insert.reset() ||
+            !insert.bind(
+                {QStringLiteral("%1.03.24").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("10"), QStringLiteral("Kontakt %1 #0049151%2#").arg(i).arg(1000000 + i),
+                 QStringLiteral("Nachricht Nummer %1: Bitte denken Sie an den Termin morgen um zehn Uhr. "
+                                "Mit freundlichen Grüßen")
+                     .arg(i),
+                 status != nullptr ? QVariant(QString::fromLatin1(status)) : QVariant(),
+                 QStringLiteral("%1").arg(50000000 + i),
+                 status != nullptr ? QVariant(QStringLiteral("05.03.24 12:00")) : QVariant()}) ||
+            insert.step() != Statement::Step::Done)
+            return false;
+    }
+    return db.commit();
+}
+
+QByteArray windows1252Csv(int lines)
+{
+    const char* const csvSurnames[] = {"M\xfcller",
+                                       "Schmidt",
+                                       "Wei\xdf",
+                                       "B\xe4"
+                                       "cker",
+                                       "Koch",
+                                       "Schr\xf6"
+                                       "der"};
+    const char* const csvFirstNames[] = {"J\xfcrgen", "Anna", "G\xfcnther", "Lea", "Bj\xf6rn"};
+    QByteArray bytes = "Nachname;Vorname;Firma;Handy\r\n";
+    bytes.reserve(static_cast<qsizetype>(lines) * 48);
+    for (int i = 1; i < lines; ++i) {
+        bytes += csvSurnames[i % 6];
+        bytes += QByteArray::number(i);
+        bytes += ';';
+        bytes += csvFirstNames[i % 5];
+        bytes += ";Firma \x80 ";
+        bytes += QByteArray::number(i % 977);
+        bytes += ";0049";
+        bytes += QByteArray::number(151000000 + i);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+int bareRows(sqlite3* db, const char* sql, const std::vector<const char*>& values)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    for (size_t i = 0; i < values.size(); ++i)
+        sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i], -1, SQLITE_STATIC);
+    int rows = 0;
+    const int columns = sqlite3_column_count(stmt);
+    volatile size_t sink = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            sink = sink + static_cast<size_t>(sqlite3_column_bytes(stmt, c)) +
+                   (sqlite3_column_text(stmt, c) != nullptr ? 1 : 0);
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+double milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+Runner::Runner(int& argc, char** argv)
+{
+    const char* const option = "--table=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
+            m_tableFile = argv[i] + std::strlen(option);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+}
+
+void Runner::timed(const std::string& name, int repetitions, std::function<double()> once)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [once = std::move(once)](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         const double ms = once();
+                                         if (ms < 0) {
+                                             state.SkipWithError("the run went wrong");
+                                             break;
+                                         }
+                                         state.SetIterationTime(ms / 1000.0);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
+void Runner::micro(const std::string& name, std::function<void()> once)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [once = std::move(once)](benchmark::State& state) {
+                                     for (auto _ : state)
+                                         once();
+                                 })
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+bool Runner::run()
+{
+    CollectingReporter reporter(m_medianMs);
+    const size_t registered = benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return registered > 0;
+}
+
+double Runner::medianMs(const std::string& name) const
+{
+    const auto found = m_medianMs.find(name);
+    return found == m_medianMs.end() ? -1 : found->second;
+}
+
+double Runner::medianCounter(const std::string& name, const std::string& counter) const
+{
+    const auto work = m_reported.find(name);
+    if (work == m_reported.end())
+        return -1;
+    const auto values = work->second.find(counter);
+    return values == work->second.end() ? -1 : median(values->second);
+}
+
+void Runner::report(const std::string& name, const std::string& counter, double value)
+{
+    m_reported[name][counter].push_back(value);
+}
+
+Table::Table(const Runner& runner) : m_file(runner.tableFile()) {}
+
+bool Table::add(const Row& row)
+{
+    const bool measured = row.value >= 0;
+    const double ratio = measured && row.bare > 0 ? row.value / row.bare : -1;
+    std::string target = "-";
+    bool ok = measured;
+    char text[64];
+    switch (row.target.kind) {
+    case Target::Kind::None:
+        break;
+    case Target::Kind::RatioAtMost:
+        std::snprintf(text, sizeof text, "<= %.1fx", row.target.bound);
+        target = text;
+        ok = ok && ratio >= 0 && ratio <= row.target.bound;
+        break;
+    case Target::Kind::Below:
+        target = "< " + figure(row.target.bound, row.unit);
+        ok = ok && row.value < row.target.bound;
+        break;
+    }
+    const char* result = row.target.kind == Target::Kind::None ? (measured ? "-" : "FAIL") : (ok ? "PASS" : "FAIL");
+    char ratioText[32] = "-";
+    if (ratio >= 0)
+        std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
+    std::printf("%-44s %11s  %-46s %11s  %7s  %-10s %s\n", row.work.c_str(), figure(row.value, row.unit).c_str(),
+                row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(), result);
+    if (!m_file.empty()) {
+        if (FILE* out = std::fopen(m_file.c_str(), "a")) {
+            std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.work.c_str(), figure(row.value, row.unit).c_str(),
+                         row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(), result);
+            std::fclose(out);
+        }
+    }
+    const bool passed = row.target.kind == Target::Kind::None ? measured : ok;
+    m_passed = m_passed && passed;
+    return passed;
+}
+
+bool Table::check(bool ok, const std::string& what)
+{
+    if (!ok) {
+        std::printf("UNEXPECTED: %s\n", what.c_str());
+        if (!m_file.empty()) {
+            if (FILE* out = std::fopen(m_file.c_str(), "a")) {
+                std::fprintf(out, "UNEXPECTED: %s\t\t\t\t\t\tFAIL\n", what.c_str());
+                std::fclose(out);
+            }
+        }
+    }
+    m_passed = m_passed && ok;
+    return ok;
+}
+
+} // namespace BenchKit
