@@ -1,7 +1,7 @@
 // The check that a restore runs on a chosen file, on any bytes: the file is opened, checked, and its tables
 // copied into a new file, which must then hold the program's tables and nothing else. The program runs this in
-// a process of its own; here it runs in-process, so that every crash, leak or undefined behaviour of the
-// program's own code shows.
+// a process of its own; here the same work runs in-process, so that every crash, leak or undefined behaviour of
+// the program's own code shows.
 //
 // The fuzzer's bytes are the plain pages, which the target encrypts as SQLCipher does (CipherPages): a backup is
 // encrypted with the key built into the program, so a crafted file may hold any pages at all, while fuzzed
@@ -11,8 +11,8 @@
 #include "CipherPages.h"
 #include "FuzzText.h"
 
+#include "core/BackupCheck.h"
 #include "core/Database.h"
-#include "core/DatabaseCopy.h"
 #include "core/DatabaseSchema.h"
 
 #include <QDir>
@@ -71,20 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray bytes =
             CipherPages::encrypt(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
         check(file.write(bytes) == bytes.size(), "cannot write the backup file");
+        // The restore hands the check an empty new file beside the live database.
+        QFile built(newFile);
+        check(built.open(QIODevice::WriteOnly), "cannot make the new file");
     }
-
-    bool copied = false;
-    {
-        Database source(backupFile, CipherPages::rawKey());
-        if (!source.connect())
-            return 0;
-        Database copy(newFile, CipherPages::rawKey());
-        check(copy.create(), "cannot make the new file", copy.lastErrorMessage());
-        DatabaseCopy copier;
-        copied = copier.copy(source, copy);
-        check(copied || !copier.lastError().isEmpty(), "a failed copy without a reason");
-    }
-    if (copied)
+    const std::optional<QString> refusal = BackupCheck::copyChecked(backupFile, newFile, CipherPages::rawKey());
+    check(!refusal || !refusal->isEmpty(), "a refusal without a reason");
+    if (!refusal)
         checkBuilt(newFile);
     return 0;
 }
