@@ -99,14 +99,18 @@ protected:
         EXPECT_TRUE(BackupCommands::restore(m_app));
     }
 
-    // The live database is open, usable, and holds what it held before.
+    // The live database is open, sound, usable, and holds what it held before (a contact added to try it is
+    // removed again).
     void expectLiveIntact()
     {
         ASSERT_TRUE(live().isOpen());
         EXPECT_EQ(column(live(), QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
                   (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
+        EXPECT_EQ(column(live(), QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        EXPECT_EQ(column(live(), QStringLiteral("SELECT appkey FROM settings")), QStringList{QStringLiteral("abc123")});
         addContact(QStringLiteral("Dietz"));
         EXPECT_GE(live().lastInsertRowId(), 4);
+        ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
         EXPECT_FALSE(m_test.application.quitCalled());
         EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("net.kvelta.pref")});
@@ -133,7 +137,6 @@ protected:
             restore(c.make());
             EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
             expectLiveIntact();
-            ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
         }
     }
 };
@@ -579,7 +582,6 @@ TEST_F(BackupRestore, ABackupNeverReplacesTheLiveDatabaseNorWritesWhereItCannot)
         EXPECT_TRUE(BackupCommands::backup(m_app));
         EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler beim Sichern.")});
         expectLiveIntact();
-        ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
     }
 }
 
@@ -659,18 +661,6 @@ protected:
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
-
-    void expectLiveUnchanged()
-    {
-        ASSERT_TRUE(live().isOpen());
-        EXPECT_EQ(column(live(), QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
-                  (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
-        EXPECT_EQ(column(live(), QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
-        EXPECT_EQ(column(live(), QStringLiteral("SELECT appkey FROM settings")), QStringList{QStringLiteral("abc123")});
-        EXPECT_FALSE(m_test.application.quitCalled());
-        EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("net.kvelta.pref")});
-    }
 };
 
 TEST_F(BackupRestoreInTrouble, ABackupThatCannotBeWrittenSaysSoAndKeepsTheOldBackup)
@@ -694,7 +684,7 @@ TEST_F(BackupRestoreInTrouble, ABackupThatCannotBeWrittenSaysSoAndKeepsTheOldBac
         EXPECT_EQ(contentsOf(documents()), old);
         EXPECT_EQ(QDir(m_test.folders.documents()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("backup_kvelta.pref")});
-        expectLiveUnchanged();
+        expectLiveIntact();
     }
 }
 
@@ -710,7 +700,7 @@ TEST_F(BackupRestoreInTrouble, AReadOnlyPreferencesFolderStillGivesAWholeBackup)
     ASSERT_TRUE(copy.connect());
     EXPECT_EQ(column(copy, QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
               (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
-    expectLiveUnchanged();
+    expectLiveIntact();
 }
 
 TEST_F(BackupRestoreInTrouble, ARestoreThatCannotBeWrittenSaysSoAndKeepsTheDatabase)
@@ -731,7 +721,7 @@ TEST_F(BackupRestoreInTrouble, ARestoreThatCannotBeWrittenSaysSoAndKeepsTheDatab
             GTEST_SKIP() << why;
         EXPECT_EQ(m_test.dialogs.questions(), QStringList{restoreQuestion});
         EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
-        expectLiveUnchanged();
+        expectLiveIntact();
     }
 }
 
