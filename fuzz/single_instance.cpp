@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (sent.size() <= SingleInstanceMessage::maxBytes) {
         const std::optional<SingleInstanceMessage::Message> got = SingleInstanceMessage::read(sent);
         check(got && got->kind == SingleInstanceMessage::Message::Kind::Number, "a number not received");
-        // Only what has no UTF-8 form, a lone surrogate, arrives as U+FFFD.
+        // Only what has no UTF-8 form, a lone surrogate, arrives otherwise: as Qt writes it in UTF-8.
         QStringDecoder utf8(QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString expected = utf8.decode(number.toUtf8());

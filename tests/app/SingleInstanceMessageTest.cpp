@@ -20,6 +20,9 @@ TEST(SingleInstanceMessage, ANumberArrivesAsItWasSent)
         {"empty", QString(), QString()},
         {"control characters left out", QStringLiteral("01\n11\r2\u0085"), QStringLiteral("01112")},
         {"a byte-order mark that begins it", QStringLiteral("\uFEFF0111"), QStringLiteral("\uFEFF0111")},
+        // Halves of characters have no UTF-8 form and go as "?"; two that a control character parts stay two.
+        {"lone halves of characters parted by a control character",
+         QString(QChar(0xDA00)) + QChar(0) + QChar(0xDF00) + QStringLiteral("0111"), QStringLiteral("??0111")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
