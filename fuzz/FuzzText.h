@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-// Shared by the fuzz targets: texts made from the fuzzer's bytes, and checks that end the run as a finding.
+// Shared by the fuzz targets: texts made from the fuzzer's bytes, a folder for their files, and checks that end
+// the run as a finding.
 namespace FuzzText {
 
 // A text from raw bytes in each form a text reaches the program in: the first byte chooses UTF-8 (from the
@@ -30,6 +33,15 @@ inline QString fromBytes(const uint8_t* data, size_t size)
         return text;
     }
     }
+}
+
+// A folder for the files a target writes, in memory where the machine has /dev/shm, removed at the end.
+inline QString scratchFolder()
+{
+    static const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                          ? QStringLiteral("/dev/shm/kvelta-fuzz-XXXXXX")
+                                          : QDir::tempPath() + QStringLiteral("/kvelta-fuzz-XXXXXX"));
+    return folder.path();
 }
 
 // A broken promise of the code under test: libFuzzer keeps the input that caused it.

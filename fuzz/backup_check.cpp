@@ -17,19 +17,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
 using FuzzText::check;
-
-const QTemporaryDir& folder()
-{
-    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                       ? QStringLiteral("/dev/shm/kvelta-fuzz-XXXXXX")
-                                       : QDir::tempPath() + QStringLiteral("/kvelta-fuzz-XXXXXX"));
-    return dir;
-}
 
 void removeDatabase(const QString& path)
 {
@@ -61,8 +52,8 @@ void checkBuilt(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString backupFile = QDir(folder().path()).filePath(QStringLiteral("backup.pref"));
-    const QString newFile = QDir(folder().path()).filePath(QStringLiteral("restored.pref"));
+    const QString backupFile = QDir(FuzzText::scratchFolder()).filePath(QStringLiteral("backup.pref"));
+    const QString newFile = QDir(FuzzText::scratchFolder()).filePath(QStringLiteral("restored.pref"));
     removeDatabase(backupFile);
     removeDatabase(newFile);
     {

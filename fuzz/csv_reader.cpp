@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -21,10 +20,7 @@ using FuzzText::check;
 
 const QString& importFile()
 {
-    static const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                          ? QStringLiteral("/dev/shm/kvelta-fuzz-XXXXXX")
-                                          : QDir::tempPath() + QStringLiteral("/kvelta-fuzz-XXXXXX"));
-    static const QString path = QDir(folder.path()).filePath(QStringLiteral("import.csv"));
+    static const QString path = QDir(FuzzText::scratchFolder()).filePath(QStringLiteral("import.csv"));
     return path;
 }
 

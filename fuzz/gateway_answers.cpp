@@ -11,7 +11,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,39 +61,63 @@ void checkPrice(const QString& answer)
     }
 }
 
+// The answer's lines as a message box shows them: split at CR LF, CR and LF. (A regular expression finds
+// nothing in a text that holds half of a character.)
+QStringList linesOf(const QString& answer)
+{
+    QStringList lines(1);
+    for (qsizetype i = 0; i < answer.size(); ++i) {
+        const QChar c = answer[i];
+        if (c != u'\r' && c != u'\n') {
+            lines.back().append(c);
+            continue;
+        }
+        if (c == u'\r' && i + 1 < answer.size() && answer[i + 1] == u'\n')
+            ++i;
+        lines.append(QString());
+    }
+    return lines;
+}
+
 void checkSend(const QString& answer)
 {
     const SendAnswer send = SendAnswer::read(answer);
     check(answer.left(send.code.size()) == send.code, "a code that the answer does not begin with");
     check(send.accepted == (send.code == QLatin1String("100")), "accepted without code 100");
+    const QStringList lines = linesOf(answer);
     const QString screen = SendAnswer::screenful(answer);
-    const QStringList lines = screen.split(u'\n');
-    if (screen != answer) {
-        check(lines.size() <= SendAnswer::maxLines + 1, "a message with too many lines", screen.left(200));
+    if (screen == answer) {
+        // Unchanged only when it fits: few lines (an empty one after the last line end aside), none of them long.
         for (const QString& line : lines)
-            check(line.size() <= SendAnswer::maxLineLength + 1, "a message line too long", line);
-        for (const QString& line : lines) {
-            if (!line.isEmpty() && line.back().isHighSurrogate())
-                FuzzText::fail("a line cut in the middle of a character", line);
-        }
+            check(line.size() <= SendAnswer::maxLineLength, "a long line shown whole", line.left(200));
+        check(lines.size() <= SendAnswer::maxLines ||
+                  (lines.size() == SendAnswer::maxLines + 1 && lines.back().isEmpty()),
+              "too many lines shown whole", answer.left(200));
     } else {
-        // Unchanged only when it fits: few lines, none of them long.
-        qsizetype longest = 0;
-        qsizetype count = 1;
-        qsizetype current = 0;
-        for (qsizetype i = 0; i < answer.size(); ++i) {
-            const QChar c = answer[i];
-            if (c == u'\r' || c == u'\n') {
-                if (c == u'\r' && i + 1 < answer.size() && answer[i + 1] == u'\n')
-                    ++i;
-                ++count;
-                current = 0;
+        // The answer's first lines, each as it is or its beginning cut at the line length and marked, and a mark
+        // for the lines left out.
+        const QStringList shown = screen.split(u'\n');
+        check(shown.size() <= SendAnswer::maxLines + 1, "a message with too many lines", screen.left(200));
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QString& line = shown[i];
+            if (i == SendAnswer::maxLines) {
+                check(line == QStringLiteral("…") && lines.size() > SendAnswer::maxLines, "lines left out unmarked");
+                break;
+            }
+            check(i < lines.size(), "a line the answer does not have", line);
+            const QString& whole = lines[i];
+            if (line == whole) {
+                check(whole.size() <= SendAnswer::maxLineLength, "a long line shown whole", line);
                 continue;
             }
-            longest = std::max(longest, ++current);
+            check(line.endsWith(u'…'), "a line changed without being marked", line);
+            const QString kept = line.chopped(1);
+            check(whole.startsWith(kept) && kept.size() >= SendAnswer::maxLineLength - 1 &&
+                      kept.size() <= SendAnswer::maxLineLength,
+                  "a line not cut at the line length", line);
+            check(!kept.back().isHighSurrogate() || !whole[kept.size()].isLowSurrogate(),
+                  "a line cut in the middle of a character", line);
         }
-        check(longest <= SendAnswer::maxLineLength, "a long line shown whole", answer.left(200));
-        check(count <= SendAnswer::maxLines + 1, "too many lines shown whole", answer.left(200));
     }
     if (!SendAnswer::statusText(send.code))
         check(send.text == screen, "an unknown answer not shown as received");
