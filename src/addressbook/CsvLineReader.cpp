@@ -2,12 +2,6 @@
 
 #include "addressbook/CsvText.h"
 
-namespace {
-
-constexpr qint64 blockBytes = 256 * 1024;
-
-} // namespace
-
 CsvLineReader::CsvLineReader(CsvFormat::Encoding encoding) : m_encoding(encoding) {}
 
 bool CsvLineReader::open(const QString& path)

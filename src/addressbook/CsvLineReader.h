@@ -14,6 +14,9 @@
 class CsvLineReader
 {
 public:
+    // The file is read in blocks of this size; a line may run across any number of them.
+    static constexpr qint64 blockBytes = 256 * 1024;
+
     explicit CsvLineReader(CsvFormat::Encoding encoding);
 
     // False when the file cannot be opened for reading.

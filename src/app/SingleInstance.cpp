@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "app/SingleInstanceMessage.h"
 #include "platform/PrivateFolder.h"
 
 #include <QDir>
@@ -17,11 +18,6 @@
 
 namespace {
 
-// One line: "number " and the number, or "activate".
-const QByteArray numberCommand = QByteArrayLiteral("number ");
-const QByteArray activateCommand = QByteArrayLiteral("activate");
-// A message longer than this is no message of ours.
-constexpr qint64 maxMessageBytes = 4096;
 constexpr int waitMs = 2000;
 // How long a start keeps trying to reach the program that holds the lock: that one may have taken
 // it a moment ago and not listen yet.
@@ -40,16 +36,6 @@ bool isSameUser(qintptr descriptor)
         size != sizeof(credentials))
         return false;
     return credentials.uid == ::geteuid();
-}
-
-QByteArray messageFor(const std::optional<QString>& number)
-{
-    if (!number)
-        return activateCommand + '\n';
-    // A line end would end the message early; a number holds no control character anyway.
-    QString text = *number;
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    return numberCommand + text.toUtf8() + '\n';
 }
 
 } // namespace
@@ -99,8 +85,8 @@ bool SingleInstance::takeLock()
 
 SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>& number)
 {
-    const QByteArray message = messageFor(number);
-    if (message.size() > maxMessageBytes)
+    const QByteArray message = SingleInstanceMessage::write(number);
+    if (message.size() > SingleInstanceMessage::maxBytes)
         return Forwarding::Failed;
     if (m_serverName.isEmpty())
         return Forwarding::NoInstance;
@@ -189,18 +175,24 @@ void SingleInstance::acceptConnections()
 void SingleInstance::readMessage(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > maxMessageBytes) {
+        if (socket->bytesAvailable() > SingleInstanceMessage::maxBytes) {
             socket->abort();
             socket->deleteLater();
         }
         return;
     }
-    QByteArray line = socket->readLine(maxMessageBytes + 1);
+    // One byte more than a message may hold: a longer line is read only in part and then refused.
+    const QByteArray line = socket->readLine(SingleInstanceMessage::maxBytes + 1);
     socket->disconnectFromServer();
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line == activateCommand)
+    const std::optional<SingleInstanceMessage::Message> message = SingleInstanceMessage::read(line);
+    if (!message)
+        return;
+    switch (message->kind) {
+    case SingleInstanceMessage::Message::Kind::Activate:
         emit activationRequested();
-    else if (line.startsWith(numberCommand))
-        emit numberReceived(QString::fromUtf8(line.mid(numberCommand.size())));
+        break;
+    case SingleInstanceMessage::Message::Kind::Number:
+        emit numberReceived(message->number);
+        break;
+    }
 }

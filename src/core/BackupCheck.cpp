@@ -53,6 +53,24 @@ int refuse(const QString& why)
     return refused;
 }
 
+// This version of the database library believes the page count in a file's header when the header marks it as
+// current, and its check of the file allocates and clears a bitmap of that many pages: a crafted backup of a few
+// kilobytes could make the check take half a gigabyte and seconds. The pages of a sound file are all in it.
+std::optional<QString> pagesMissing(Database& db)
+{
+    const std::optional<RecordSet> count = db.select(QStringLiteral("PRAGMA page_count"));
+    const std::optional<RecordSet> size = db.select(QStringLiteral("PRAGMA page_size"));
+    if (!count || !size)
+        return QStringLiteral("cannot read the size of the backup: %1 %2")
+            .arg(QString::number(db.lastErrorCode()), db.lastErrorMessage());
+    const qint64 claimed = count->Field(0, 0).toLongLong();
+    const qint64 pageSize = size->Field(0, 0).toLongLong();
+    const qint64 held = pageSize > 0 ? (QFileInfo(db.path()).size() + pageSize - 1) / pageSize : 0;
+    if (claimed > held)
+        return QStringLiteral("the backup claims %1 pages but holds %2").arg(claimed).arg(held);
+    return std::nullopt;
+}
+
 int check(const QString& backupFile, const QString& newFile)
 {
     beat();
@@ -61,23 +79,9 @@ int check(const QString& backupFile, const QString& newFile)
         std::fprintf(stderr, "the new file must exist and be empty\n");
         return misused;
     }
-    const QByteArray key(BuildSettings::DatabaseKey);
-    Database source(backupFile, key);
-    if (!source.connect())
-        return refuse(QStringLiteral("cannot open the backup: %1 %2")
-                          .arg(QString::number(source.lastErrorCode()), source.lastErrorMessage()));
-    sqlite3_progress_handler(source.handle(), stepsPerCallback, &beatWhileWorking, nullptr);
-    Database copy(newFile, key);
-    if (!copy.connect())
-        return refuse(QStringLiteral("cannot open the new file: %1 %2")
-                          .arg(QString::number(copy.lastErrorCode()), copy.lastErrorMessage()));
-    sqlite3_progress_handler(copy.handle(), stepsPerCallback, &beatWhileWorking, nullptr);
-    DatabaseCopy copier(&beat);
-    if (!copier.copy(source, copy))
-        return refuse(copier.lastError());
-    copy.close();
-    source.close();
-    return 0;
+    const std::optional<QString> refusal =
+        BackupCheck::copyChecked(backupFile, newFile, QByteArray(BuildSettings::DatabaseKey));
+    return refusal ? refuse(*refusal) : 0;
 }
 
 } // namespace
@@ -140,6 +144,27 @@ bool BackupCheck::run(const QString& backupFile, const QString& newFile)
     if (process.exitCode() != 0)
         return fail(QStringLiteral("the check refused the file (%1): %2").arg(process.exitCode()).arg(said));
     return true;
+}
+
+std::optional<QString> BackupCheck::copyChecked(const QString& backupFile, const QString& newFile,
+                                                const QByteArray& key)
+{
+    Database source(backupFile, key);
+    if (!source.connect())
+        return QStringLiteral("cannot open the backup: %1 %2")
+            .arg(QString::number(source.lastErrorCode()), source.lastErrorMessage());
+    sqlite3_progress_handler(source.handle(), stepsPerCallback, &beatWhileWorking, nullptr);
+    if (std::optional<QString> missing = pagesMissing(source))
+        return missing;
+    Database copy(newFile, key);
+    if (!copy.connect())
+        return QStringLiteral("cannot open the new file: %1 %2")
+            .arg(QString::number(copy.lastErrorCode()), copy.lastErrorMessage());
+    sqlite3_progress_handler(copy.handle(), stepsPerCallback, &beatWhileWorking, nullptr);
+    DatabaseCopy copier(&beat);
+    if (!copier.copy(source, copy))
+        return copier.lastError();
+    return std::nullopt;
 }
 
 bool BackupCheck::fail(const QString& what)

@@ -36,6 +36,12 @@ public:
     // arguments ask for it, its exit code; nothing otherwise.
     [[nodiscard]] static std::optional<int> runIfRequested(int argc, char** argv);
 
+    // The check's own work, as its process does it: opens the backup with key (as the database takes it), checks
+    // it and copies its tables into newFile, which must exist and be empty. Nothing on success, otherwise why
+    // the file is refused.
+    [[nodiscard]] static std::optional<QString> copyChecked(const QString& backupFile, const QString& newFile,
+                                                            const QByteArray& key);
+
 private:
     bool fail(const QString& what);
 

@@ -26,8 +26,9 @@ bool acceptable(const QString& name, const QByteArray& bytes)
         return false;
     if (bytes.size() + DownloadFileName::partSuffix().size() > maxNameBytes)
         return false;
+    // C1 controls too (U+0080 to U+009F): U+009B starts an escape sequence on many terminals.
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
             return false;
     }
     return true;

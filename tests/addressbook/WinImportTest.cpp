@@ -7,6 +7,8 @@
 
 #include "addressbook/AddressbookRows.h"
 #include "testkit/AppFixture.h"
+#include "testkit/DiskTrouble.h"
+#include "testkit/Windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -411,6 +415,41 @@ TEST_F(WinImportTest, FailedRowsAreCountedAndReported)
     EXPECT_EQ(m_test.dialogs.messages(),
               QStringList{u("Der Import ist unvollständig: 2 von 3 Kontakten wurden importiert. 1 Kontakt konnte "
                             "nicht gespeichert werden.")});
+}
+
+TEST_F(WinImportTest, AFullDiskOrAReadOnlyFolderSaysNothingWasImportedAndKeepsTheAddressBook)
+{
+    ASSERT_TRUE(
+        db().execute(QStringLiteral("INSERT INTO addressbook (name, phone, group_id) VALUES ('Alt', '0171', '1')")));
+    const QStringList before = stored();
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only preferences folder");
+        m_test.dialogs.clear();
+        open();
+        toGroupPage(file("A;1\nB;2\nC;3\n"), {1, 2}, false);
+        {
+            std::optional<FullDisk> fullDisk;
+            std::optional<ReadOnlyFolder> readOnly;
+            if (full) {
+                fullDisk.emplace();
+                ASSERT_TRUE(fullDisk->isFull());
+            } else {
+                readOnly.emplace(m_test.folders.preferences());
+                if (!readOnly->isReadOnly()) {
+                    closeAllWindows();
+                    GTEST_SKIP() << readOnly->why().toStdString();
+                }
+            }
+            importAndWait();
+        }
+        EXPECT_EQ(m_test.dialogs.messages(),
+                  QStringList{u("Der Import ist unvollständig: 0 von 3 Kontakten wurden importiert. 3 Kontakte "
+                                "konnten nicht gespeichert werden.")});
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(column(db(), QStringLiteral("PRAGMA integrity_check")), QStringList{u("ok")});
+        EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u("net.kvelta.pref")});
+    }
 }
 
 TEST_F(WinImportTest, AFileThatCannotBeReadSaysSoAndGoesBackToTheChoice)

@@ -7,6 +7,7 @@
 #include "settings/winPreferencesPassword.h"
 
 #include "testkit/AppFixture.h"
+#include "testkit/DiskTrouble.h"
 #include "testkit/TempDatabase.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -97,14 +99,18 @@ protected:
         EXPECT_TRUE(BackupCommands::restore(m_app));
     }
 
-    // The live database is open, usable, and holds what it held before.
+    // The live database is open, sound, usable, and holds what it held before (a contact added to try it is
+    // removed again).
     void expectLiveIntact()
     {
         ASSERT_TRUE(live().isOpen());
         EXPECT_EQ(column(live(), QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
                   (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
+        EXPECT_EQ(column(live(), QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        EXPECT_EQ(column(live(), QStringLiteral("SELECT appkey FROM settings")), QStringList{QStringLiteral("abc123")});
         addContact(QStringLiteral("Dietz"));
         EXPECT_GE(live().lastInsertRowId(), 4);
+        ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
         EXPECT_FALSE(m_test.application.quitCalled());
         EXPECT_EQ(QDir(m_test.folders.preferences()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("net.kvelta.pref")});
@@ -131,7 +137,6 @@ protected:
             restore(c.make());
             EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
             expectLiveIntact();
-            ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
         }
     }
 };
@@ -577,7 +582,6 @@ TEST_F(BackupRestore, ABackupNeverReplacesTheLiveDatabaseNorWritesWhereItCannot)
         EXPECT_TRUE(BackupCommands::backup(m_app));
         EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler beim Sichern.")});
         expectLiveIntact();
-        ASSERT_TRUE(live().execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Dietz'")));
     }
 }
 
@@ -619,6 +623,106 @@ TEST_F(BackupRestore, TheAdministratorPasswordIsAskedBeforeARestore)
     QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
     EXPECT_EQ(m_test.application.exitCode(), std::optional<int>(0));
+}
+
+// A full disk, or a read-only folder where the files go: the command says it failed and nothing is lost.
+class BackupRestoreInTrouble : public BackupRestore
+{
+protected:
+    enum class Trouble
+    {
+        ReadOnlyDocuments,
+        ReadOnlyPreferences,
+        FullDisk
+    };
+
+    // Runs the command on the troubled disk; false (with the reason) where a read-only folder cannot be had.
+    bool inTrouble(Trouble trouble, const std::function<void()>& command, std::string& why)
+    {
+        std::optional<ReadOnlyFolder> readOnly;
+        std::optional<FullDisk> full;
+        if (trouble == Trouble::FullDisk) {
+            full.emplace();
+            EXPECT_TRUE(full->isFull());
+        } else {
+            readOnly.emplace(trouble == Trouble::ReadOnlyDocuments ? m_test.folders.documents()
+                                                                   : m_test.folders.preferences());
+            if (!readOnly->isReadOnly()) {
+                why = readOnly->why().toStdString();
+                return false;
+            }
+        }
+        command();
+        return true;
+    }
+
+    [[nodiscard]] static QByteArray contentsOf(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+};
+
+TEST_F(BackupRestoreInTrouble, ABackupThatCannotBeWrittenSaysSoAndKeepsTheOldBackup)
+{
+    takeBackup(documents());
+    const QByteArray old = contentsOf(documents());
+    struct Case
+    {
+        const char* name;
+        Trouble trouble;
+    };
+    for (const Case& c : {Case{"full disk", Trouble::FullDisk}, Case{"read-only folder", Trouble::ReadOnlyDocuments}}) {
+        SCOPED_TRACE(c.name);
+        m_test.dialogs.clear();
+        m_test.fileDialogs.answer(documents());
+        std::string why;
+        if (!inTrouble(
+                c.trouble, [this] { EXPECT_TRUE(BackupCommands::backup(m_app)); }, why))
+            GTEST_SKIP() << why;
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler beim Sichern.")});
+        EXPECT_EQ(contentsOf(documents()), old);
+        EXPECT_EQ(QDir(m_test.folders.documents()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("backup_kvelta.pref")});
+        expectLiveIntact();
+    }
+}
+
+TEST_F(BackupRestoreInTrouble, AReadOnlyPreferencesFolderStillGivesAWholeBackup)
+{
+    m_test.fileDialogs.answer(documents());
+    std::string why;
+    if (!inTrouble(
+            Trouble::ReadOnlyPreferences, [this] { EXPECT_TRUE(BackupCommands::backup(m_app)); }, why))
+        GTEST_SKIP() << why;
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Sicherung erfolgreich.")});
+    Database copy(documents(), key());
+    ASSERT_TRUE(copy.connect());
+    EXPECT_EQ(column(copy, QStringLiteral("SELECT name FROM addressbook ORDER BY id")),
+              (QStringList{QStringLiteral("Ahrens"), QStringLiteral("Brandt")}));
+    expectLiveIntact();
+}
+
+TEST_F(BackupRestoreInTrouble, ARestoreThatCannotBeWrittenSaysSoAndKeepsTheDatabase)
+{
+    takeBackup(documents());
+    struct Case
+    {
+        const char* name;
+        Trouble trouble;
+    };
+    for (const Case& c :
+         {Case{"full disk", Trouble::FullDisk}, Case{"read-only preferences folder", Trouble::ReadOnlyPreferences}}) {
+        SCOPED_TRACE(c.name);
+        m_test.dialogs.clear();
+        std::string why;
+        if (!inTrouble(
+                c.trouble, [&] { restore(documents()); }, why))
+            GTEST_SKIP() << why;
+        EXPECT_EQ(m_test.dialogs.questions(), QStringList{restoreQuestion});
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed});
+        expectLiveIntact();
+    }
 }
 
 } // namespace
