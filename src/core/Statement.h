@@ -39,6 +39,8 @@ public:
     [[nodiscard]] int columnCount() const;
     [[nodiscard]] QString columnName(int column) const;
     [[nodiscard]] QVariant value(int column) const;
+    // The value as a whole number as SQLite converts it, without a QVariant; NULL reads as 0.
+    [[nodiscard]] qint64 integer(int column) const;
     // The value as text; NULL reads as the empty text.
     [[nodiscard]] QString text(int column) const;
     // The value as UTF-8 bytes, without a copy: valid until the next step or reset.
