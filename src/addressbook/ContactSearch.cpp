@@ -1,6 +1,6 @@
 #include "addressbook/ContactSearch.h"
 
-#include <cstring>
+#include "core/Utf8Bytes.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::optional<ContactRows> ContactSearch::read(const QString& groupId,
     const bool searchable =
         rows->all([](const std::array<QByteArrayView, ContactRows::FieldCount>& texts, std::uint8_t) {
             for (const ContactRows::Field field : searchedFields) {
-                if (!readsAsStored(texts[field]))
+                if (!Utf8Bytes::isPlain(texts[field]))
                     return false;
             }
             return true;
@@ -89,69 +89,11 @@ std::optional<QByteArray> ContactSearch::plainNeedle(const QString& text)
     QByteArray needle = pattern.sliced(1, pattern.size() - 2);
     // "%" and "_" are wildcards. LIKE looks for the first character after a "%" byte by byte when it is below
     // U+0081, so U+0080 (C2 80) would also be found as the second byte of another character.
-    if (needle.contains('%') || needle.contains('_') || needle.contains("\xC2\x80") || !readsAsStored(needle))
+    if (needle.contains('%') || needle.contains('_') || needle.contains("\xC2\x80") || !Utf8Bytes::isPlain(needle))
         return std::nullopt;
     for (char& c : needle)
         c = smallLetter(c);
     return needle;
-}
-
-bool ContactSearch::readsAsStored(QByteArrayView text)
-{
-    // Well-formed UTF-8 without NUL (where LIKE's reading of a text ends) and without U+FFFE and U+FFFF (which
-    // LIKE reads as U+FFFD); LIKE reads anything else other than its bytes say.
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    while (p < end) {
-        // Most texts are ASCII: eight bytes at a time while none has its high bit set or is 0.
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t highBits = 0x8080808080808080u;
-        std::uint64_t word = 0;
-        if (end - p >= 8) {
-            std::memcpy(&word, p, sizeof word);
-            if (((word | (word - ones)) & highBits) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned lead = *p;
-        if (lead >= 0x01 && lead < 0x80) {
-            ++p;
-            continue;
-        }
-        qsizetype more = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            // No overlong forms, no surrogates.
-            if (lead == 0xE0)
-                low = 0xA0;
-            if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            // No overlong forms, nothing beyond U+10FFFF.
-            if (lead == 0xF0)
-                low = 0x90;
-            if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p <= more || p[1] < low || p[1] > high)
-            return false;
-        for (qsizetype k = 2; k <= more; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-        }
-        if (lead == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
-            return false;
-        p += more + 1;
-    }
-    return true;
 }
 
 bool ContactSearch::contains(QByteArrayView text, QByteArrayView needle)

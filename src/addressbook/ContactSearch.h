@@ -28,8 +28,6 @@ public:
     // The bytes of the text between the pattern's two "%", when LIKE takes them as a plain substring to find;
     // nothing for a text with a wildcard of its own or another character that LIKE reads otherwise.
     [[nodiscard]] static std::optional<QByteArray> plainNeedle(const QString& text);
-    // Whether LIKE reads the stored text character by character as its UTF-8 bytes say.
-    [[nodiscard]] static bool readsAsStored(QByteArrayView text);
     // Whether the text contains the needle, A to Z matching a to z as they do in LIKE; the needle is in small
     // letters already.
     [[nodiscard]] static bool contains(QByteArrayView text, QByteArrayView needle);
@@ -41,7 +39,8 @@ private:
         QString groupId;
         // The file's stamp from before the reading.
         Database::ChangeStamp stamp;
-        // False when a text of the group is one that LIKE reads otherwise than stored.
+        // False when a text of the group is not plain UTF-8 (Utf8Bytes::isPlain), which LIKE may read otherwise
+        // than stored.
         bool searchable = false;
     };
 

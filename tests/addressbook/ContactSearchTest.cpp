@@ -189,22 +189,4 @@ TEST(ContactSearchTexts, ContainsMatchesAToZInEitherCaseOnly)
     EXPECT_TRUE(ContactSearch::contains("x\xC3\x84rger", "\xC3\x84rger"));
 }
 
-TEST(ContactSearchTexts, TextsThatLikeReadsAsStored)
-{
-    EXPECT_TRUE(ContactSearch::readsAsStored(""));
-    EXPECT_TRUE(ContactSearch::readsAsStored("plain ASCII text of some length"));
-    EXPECT_TRUE(ContactSearch::readsAsStored("Gr\xC3\xBC\xC3\x9F"
-                                             "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBD"));
-    EXPECT_FALSE(ContactSearch::readsAsStored(QByteArrayView("a\0b", 3)));
-    EXPECT_FALSE(ContactSearch::readsAsStored("a\xA4"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("\xC3"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("\xC3\xA4\xA4"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("\xC0\xAF"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("\xE0\x80\xAF"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("\xED\xA0\x80"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("\xF4\x90\x80\x80"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("\xEF\xBF\xBE"));
-    EXPECT_FALSE(ContactSearch::readsAsStored("eight ok\xEF\xBF\xBF"));
-}
-
 } // namespace
