@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -42,6 +43,18 @@ void ContactRows::appendAll(const ContactRows& other)
     for (int row = 0; row < other.size(); ++row)
         m_rows.push_back(store(other.id(row), {other.utf8(row, Name), other.utf8(row, FirstName),
                                                other.utf8(row, Company), other.utf8(row, Phone)}));
+}
+
+void ContactRows::appendAll(ContactRows&& other)
+{
+    const auto blocks = static_cast<int>(m_blocks.size());
+    m_blocks.insert(m_blocks.end(), std::make_move_iterator(other.m_blocks.begin()),
+                    std::make_move_iterator(other.m_blocks.end()));
+    for (Row row : other.m_rows) {
+        row.block += blocks;
+        m_rows.push_back(row);
+    }
+    other = ContactRows();
 }
 
 ContactRows ContactRows::copy() const

@@ -42,6 +42,8 @@ public:
     void appendUtf8(qint64 id, const std::array<QByteArrayView, FieldCount>& fields);
     // Appends copies of all rows of other.
     void appendAll(const ContactRows& other);
+    // Appends all rows of other, taking over its blocks rather than copying their texts.
+    void appendAll(ContactRows&& other);
     // The same rows, copied block by block.
     [[nodiscard]] ContactRows copy() const;
     // Copies of the rows for which keep(texts, nulls) holds, in their order: texts are the row's UTF-8 texts by

@@ -28,8 +28,14 @@ public:
     [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
     [[nodiscard]] bool bind(const QVariantList& values);
     [[nodiscard]] Step step();
-    // Binds UTF-8 text to the parameter of that number, counted from 1, copying it.
-    [[nodiscard]] bool bindUtf8(int index, QByteArrayView text);
+    enum class Copy
+    {
+        Yes,
+        // The text is used where it lies: it must stay unchanged until the statement is reset.
+        No,
+    };
+    // Binds UTF-8 text to the parameter of that number, counted from 1, copying it unless told otherwise.
+    [[nodiscard]] bool bindUtf8(int index, QByteArrayView text, Copy copy = Copy::Yes);
     // Binds the values of the current row of another statement, in column order, exactly as they are
     // stored: no value is converted on its way from one file to the other.
     [[nodiscard]] bool bindRow(const Statement& row);
