@@ -3,10 +3,6 @@
 #include "core/Database.h"
 #include "core/Statement.h"
 
-#include <QElapsedTimer>
-
-#include <algorithm>
-
 CsvImportTask::CsvImportTask(Database& db, const CsvPreviewModel& preview, std::function<QString()> groupId,
                              QObject* parent)
     : CooperativeTask(parent, sliceMs), m_db(db), m_preview(preview), m_groupId(std::move(groupId))
@@ -31,7 +27,6 @@ QString insertStatement(int rows)
 void CsvImportTask::start()
 {
     m_next = 0;
-    m_commitShare = 1.0;
     m_stored = 0;
     m_failed = 0;
     m_insert = std::make_unique<Statement>(m_db.handle(), insertStatement(1));
@@ -53,8 +48,6 @@ bool CsvImportTask::step(const QDeadlineTimer& deadline)
     const ContactRows& rows = m_preview.rows();
     int stored = 0;
     int failed = 0;
-    QElapsedTimer storing;
-    storing.start();
     while (m_next < total) {
         const int count = total - m_next >= rowsPerInsert && m_insertMany->isValid() ? rowsPerInsert : 1;
         if (insert(count == 1 ? *m_insert : *m_insertMany, rows, m_next, count, group)) {
@@ -67,20 +60,10 @@ bool CsvImportTask::step(const QDeadlineTimer& deadline)
                 insert(*m_insert, rows, row, 1, group) ? ++stored : ++failed;
         }
         m_next += count;
-        // The commit is part of the step: storing stops where storing and committing together fill the slice.
-        const auto elapsedNs = static_cast<double>(storing.nsecsElapsed());
-        if (deadline.hasExpired() || elapsedNs * (1.0 + m_commitShare) >= sliceMs * 1e6)
+        if (deadline.hasExpired())
             break;
     }
-    const qint64 storingNs = storing.nsecsElapsed();
-    QElapsedTimer committing;
-    committing.start();
-    const bool committed = !transaction || m_db.commit();
-    // Kept within bounds, so that one odd step does not make the next ones tiny or far too long.
-    m_commitShare =
-        std::clamp(static_cast<double>(committing.nsecsElapsed()) / static_cast<double>(std::max<qint64>(storingNs, 1)),
-                   0.25, 4.0);
-    if (!committed) {
+    if (transaction && !m_db.commit()) {
         m_db.rollback();
         // Nothing of this step was kept.
         failed += stored;

@@ -24,10 +24,10 @@ public:
                   QObject* parent = nullptr);
     ~CsvImportTask() override;
 
-    // How long a step takes, its commit included: the commit encrypts and writes what the step stored and waits
-    // for the disk, which takes about as long again as the storing. Steps this long keep the commits few and
-    // the window responsive.
-    static constexpr int sliceMs = 20;
+    // How long a step stores rows. Its commit then encrypts and writes them and waits for the disk, which
+    // takes about as long again, and longer on a busy disk: a step this long keeps the window responsive, and
+    // the commits few, whatever the disk's wait.
+    static constexpr int sliceMs = 12;
     // Rows per statement: a statement costs far more than a row (among other things it writes the table's id
     // counter anew), and 32 rows of five values stay far below the database's limit of values per statement.
     static constexpr int rowsPerInsert = 32;
@@ -50,8 +50,6 @@ private:
     // One row, and rowsPerInsert rows at a time.
     std::unique_ptr<Statement> m_insert;
     std::unique_ptr<Statement> m_insertMany;
-    // The last step's commit time as a share of its storing time.
-    double m_commitShare = 1.0;
     int m_next = 0;
     int m_stored = 0;
     int m_failed = 0;
