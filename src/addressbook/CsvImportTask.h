@@ -27,7 +27,7 @@ public:
     // How long a step stores rows. Its commit then encrypts and writes them and waits for the disk, which
     // takes about as long again, and longer on a busy disk: a step this long keeps the window responsive, and
     // the commits few, whatever the disk's wait.
-    static constexpr int sliceMs = 12;
+    static constexpr int sliceMs = 8;
     // Rows per statement: a statement costs far more than a row (among other things it writes the table's id
     // counter anew), and 32 rows of five values stay far below the database's limit of values per statement.
     static constexpr int rowsPerInsert = 32;
