@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Contacts as the contact list holds them. The texts are kept as the database gives them, in UTF-8, packed
@@ -32,12 +34,37 @@ public:
     [[nodiscard]] QString field(int row, Field field) const;
     // The text as stored, UTF-8; valid as long as these rows.
     [[nodiscard]] QByteArrayView utf8(int row, Field field) const;
+    // Whether the field is unset (NULL) rather than a text, the empty one included.
+    [[nodiscard]] bool isNull(int row, Field field) const { return (at(row).nulls & (1u << field)) != 0; }
     [[nodiscard]] Contact contact(int row) const;
 
     void append(const Contact& contact);
     void appendUtf8(qint64 id, const std::array<QByteArrayView, FieldCount>& fields);
     // Appends copies of all rows of other.
     void appendAll(const ContactRows& other);
+    // Appends all rows of other, taking over its blocks rather than copying their texts.
+    void appendAll(ContactRows&& other);
+    // The same rows, copied block by block.
+    [[nodiscard]] ContactRows copy() const;
+    // Copies of the rows for which keep(texts, nulls) holds, in their order: texts are the row's UTF-8 texts by
+    // Field, nulls has bit 1 << field set for each unset one. Made for going through tens of thousands of
+    // rows at a keystroke: nothing is converted, and a kept row is copied in one piece.
+    template <typename Keep> [[nodiscard]] ContactRows filtered(Keep keep) const
+    {
+        ContactRows kept;
+        forEach([&](const Row& r, const std::array<QByteArrayView, FieldCount>& texts) {
+            if (keep(texts, r.nulls))
+                kept.appendCopy(r, texts[0].data());
+            return true;
+        });
+        return kept;
+    }
+    // Whether test(texts, nulls) holds for every row, as for filtered().
+    template <typename Test> [[nodiscard]] bool all(Test test) const
+    {
+        return forEach(
+            [&](const Row& r, const std::array<QByteArrayView, FieldCount>& texts) { return test(texts, r.nulls); });
+    }
     void insert(int position, const Contact& contact);
     void setField(int row, Field field, const QString& text);
     void remove(int row);
@@ -53,8 +80,9 @@ private:
         int block = 0;
         int start = 0;
         std::array<int, FieldCount> lengths{};
-        // The name is unset (NULL), not the empty text: the database orders it first.
-        bool nullName = false;
+        // One bit per field that is unset (NULL), not the empty text. The database orders an unset name first,
+        // and LIKE finds no unset field.
+        std::uint8_t nulls = 0;
     };
     struct Block
     {
@@ -67,6 +95,25 @@ private:
     // Writes the texts into the last block, or a new one, and returns their row.
     [[nodiscard]] Row store(qint64 id, const std::array<QByteArrayView, FieldCount>& fields);
     [[nodiscard]] Row store(const Contact& contact);
+    // Calls visit(row, texts) for the rows in their order while it returns true; false when it stopped.
+    template <typename Visit> bool forEach(Visit visit) const
+    {
+        std::array<QByteArrayView, FieldCount> texts;
+        for (const Row& r : m_rows) {
+            const char* text = m_blocks[static_cast<size_t>(r.block)].bytes.get() + r.start;
+            for (size_t f = 0; f < texts.size(); ++f) {
+                texts[f] = QByteArrayView(text, r.lengths[f]);
+                text += r.lengths[f];
+            }
+            if (!visit(r, std::as_const(texts)))
+                return false;
+        }
+        return true;
+    }
+    // Appends a row of other rows whose texts begin at text.
+    void appendCopy(const Row& row, const char* text);
+    // The last block, or a new one, with room for that many bytes more.
+    [[nodiscard]] Block& room(qsizetype bytes);
 
     // A deque grows without moving the rows it holds.
     std::deque<Row> m_rows;

@@ -9,6 +9,12 @@ ContactStore::ContactStore(Database& db) : m_db(db) {}
 
 ContactRows ContactStore::list(const QString& groupId) const
 {
+    std::optional<ContactRows> rows = tryList(groupId);
+    return rows ? std::move(*rows) : ContactRows();
+}
+
+std::optional<ContactRows> ContactStore::tryList(const QString& groupId) const
+{
     if (groupId == allContacts())
         return select(QStringLiteral("SELECT * from addressbook"), {});
     return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ?"), {groupId});
@@ -17,13 +23,15 @@ ContactRows ContactStore::list(const QString& groupId) const
 ContactRows ContactStore::search(const QString& groupId, const QString& text) const
 {
     const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
-    if (groupId == allContacts())
-        return select(QStringLiteral("SELECT * FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR "
-                                     "company LIKE ?)"),
-                      {pattern, pattern, pattern});
-    return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ? AND (name LIKE ? OR first_name "
-                                 "LIKE ? OR company LIKE ?)"),
-                  {groupId, pattern, pattern, pattern});
+    std::optional<ContactRows> rows =
+        groupId == allContacts()
+            ? select(QStringLiteral("SELECT * FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR "
+                                    "company LIKE ?)"),
+                     {pattern, pattern, pattern})
+            : select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ? AND (name LIKE ? OR first_name "
+                                    "LIKE ? OR company LIKE ?)"),
+                     {groupId, pattern, pattern, pattern});
+    return rows ? std::move(*rows) : ContactRows();
 }
 
 bool ContactStore::save(const Contact& contact)
@@ -51,7 +59,7 @@ bool ContactStore::prepareIndexes()
     return m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS addressbook_group_id ON addressbook (group_id)"));
 }
 
-ContactRows ContactStore::read(Statement& query)
+std::optional<ContactRows> ContactStore::read(Statement& query)
 {
     enum Field
     {
@@ -82,25 +90,26 @@ ContactRows ContactStore::read(Statement& query)
     for (;;) {
         switch (query.step()) {
         case Statement::Step::Row:
-            contacts.appendUtf8(columns[Id] < 0 ? 0 : query.value(columns[Id]).toLongLong(),
+            contacts.appendUtf8(columns[Id] < 0 ? 0 : query.integer(columns[Id]),
                                 {utf8(Name), utf8(FirstName), utf8(Company), utf8(Phone)});
             break;
         case Statement::Step::Done:
             return contacts;
         case Statement::Step::Error:
-            return {};
+            return std::nullopt;
         }
     }
 }
 
 // The rows are ordered by name here, exactly as "ORDER BY name" would: the database's sort copies whole rows
 // and takes longer than the search itself.
-ContactRows ContactStore::select(const QString& sql, const QVariantList& values) const
+std::optional<ContactRows> ContactStore::select(const QString& sql, const QVariantList& values) const
 {
     Statement query(m_db.handle(), sql);
     if (!query.isValid() || !query.bind(values))
-        return {};
-    ContactRows rows = read(query);
-    rows.sortByName();
+        return std::nullopt;
+    std::optional<ContactRows> rows = read(query);
+    if (rows)
+        rows->sortByName();
     return rows;
 }

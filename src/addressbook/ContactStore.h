@@ -25,6 +25,8 @@ public:
     // The group's contacts ordered by name (byte order); every contact for group "1". None when the
     // statement fails.
     [[nodiscard]] ContactRows list(const QString& groupId) const;
+    // The same, but nothing when the statement fails, rather than no rows.
+    [[nodiscard]] std::optional<ContactRows> tryList(const QString& groupId) const;
     // The group's contacts whose name, first name or company is like "%text%": "%" and "_" in the text are
     // wildcards, and LIKE ignores the case of A to Z only.
     [[nodiscard]] ContactRows search(const QString& groupId, const QString& text) const;
@@ -41,11 +43,11 @@ public:
     bool prepareIndexes();
 
     // Reads every row of a stepped "SELECT *" on addressbook; the columns are found by name, because a
-    // created and an upgraded table hold them in different orders.
-    [[nodiscard]] static ContactRows read(Statement& query);
+    // created and an upgraded table hold them in different orders. Nothing when a step fails.
+    [[nodiscard]] static std::optional<ContactRows> read(Statement& query);
 
 private:
-    [[nodiscard]] ContactRows select(const QString& sql, const QVariantList& values) const;
+    [[nodiscard]] std::optional<ContactRows> select(const QString& sql, const QVariantList& values) const;
 
     Database& m_db;
 };

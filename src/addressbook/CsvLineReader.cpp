@@ -33,15 +33,23 @@ bool CsvLineReader::fill()
 
 std::optional<QString> CsvLineReader::readLine()
 {
+    const std::optional<QByteArrayView> bytes = readLineBytes();
+    if (!bytes)
+        return std::nullopt;
+    return decode(*bytes);
+}
+
+std::optional<QByteArrayView> CsvLineReader::readLineBytes()
+{
     if (m_atEnd)
         return std::nullopt;
-    // Only a line that runs over the end of a block is gathered here; most are decoded where they lie.
-    QByteArray gathered;
+    // Only a line that runs over the end of a block is gathered; most are handed out where they lie.
+    m_gathered.clear();
     bool gathering = false;
     for (;;) {
         if (m_pos >= m_buffer.size() && !fill()) {
             m_atEnd = true;
-            return decode(gathered);
+            return QByteArrayView(m_gathered);
         }
         const char* data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
@@ -49,20 +57,19 @@ std::optional<QString> CsvLineReader::readLine()
         while (end < size && data[end] != '\n' && data[end] != '\r')
             ++end;
         if (end == size) {
-            gathered.append(data + m_pos, end - m_pos);
+            m_gathered.append(data + m_pos, end - m_pos);
             gathering = true;
             m_pos = end;
             continue;
         }
-        QString line;
-        if (gathering) {
-            gathered.append(data + m_pos, end - m_pos);
-            line = decode(gathered);
-        } else {
-            line = decode(QByteArrayView(data + m_pos, end - m_pos));
-        }
+        QByteArrayView line(data + m_pos, end - m_pos);
         const bool carriageReturn = data[end] == '\r';
         m_pos = end + 1;
+        // Past the line end (and an LF after a CR) the next block may be read over this one.
+        if (gathering || m_pos + 1 >= size) {
+            m_gathered.append(line);
+            line = m_gathered;
+        }
         if (carriageReturn) {
             if (m_pos >= m_buffer.size())
                 fill();

@@ -23,18 +23,23 @@ public:
     [[nodiscard]] bool open(const QString& path);
     // The next line; nothing once the last line has been read.
     [[nodiscard]] std::optional<QString> readLine();
+    // The same line's bytes as the file holds them, undecoded; valid until the next read.
+    [[nodiscard]] std::optional<QByteArrayView> readLineBytes();
     [[nodiscard]] bool atEnd() const { return m_atEnd; }
     // Whether reading failed after the file was opened.
     [[nodiscard]] bool failed() const { return m_failed; }
+    // A line's bytes as text in the reader's encoding.
+    [[nodiscard]] QString decode(QByteArrayView bytes) const;
 
 private:
     // Reads the next block of the file; false at its end or on an error.
     bool fill();
-    [[nodiscard]] QString decode(QByteArrayView bytes) const;
 
     CsvFormat::Encoding m_encoding;
     QFile m_file;
     QByteArray m_buffer;
+    // A line that runs over the end of a block, or that the next block would overwrite.
+    QByteArray m_gathered;
     qsizetype m_pos = 0;
     bool m_atEnd = true;
     bool m_failed = false;

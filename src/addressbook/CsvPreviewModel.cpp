@@ -22,6 +22,16 @@ void CsvPreviewModel::append(const ContactRows& rows)
     endInsertRows();
 }
 
+void CsvPreviewModel::append(ContactRows&& rows)
+{
+    if (rows.empty())
+        return;
+    const int first = size();
+    beginInsertRows(QModelIndex(), first, first + rows.size() - 1);
+    m_rows.appendAll(std::move(rows));
+    endInsertRows();
+}
+
 void CsvPreviewModel::insert(int position, const Contact& row)
 {
     beginInsertRows(QModelIndex(), position, position);

@@ -19,6 +19,8 @@ public:
     ~CsvPreviewModel() override;
 
     void append(const ContactRows& rows);
+    // The same, taking over the rows' texts.
+    void append(ContactRows&& rows);
     void insert(int position, const Contact& row);
     // Takes a row out and returns it.
     Contact take(int row);

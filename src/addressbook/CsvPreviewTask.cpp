@@ -1,10 +1,11 @@
 #include "addressbook/CsvPreviewTask.h"
 
 #include "addressbook/CsvText.h"
+#include "core/Utf8Bytes.h"
 
 namespace {
 
-constexpr int maxRowsPerStep = 8192;
+constexpr int maxRowsPerStep = 32768;
 
 } // namespace
 
@@ -17,6 +18,13 @@ CsvPreviewTask::~CsvPreviewTask() = default;
 void CsvPreviewTask::start()
 {
     m_lines = 0;
+    // In Windows-1252 and in UTF-8 an ASCII character is its one byte, and no other character holds that byte.
+    // The qualifier is deleted ignoring letter case, so only one that is no letter is the same as its byte.
+    const QChar qualifier = format.qualifier.size() == 1 ? format.qualifier.at(0) : QChar();
+    const bool qualifierByte = qualifier.unicode() != 0 && qualifier.unicode() < 0x80 && !qualifier.isLetter();
+    m_splitBytes = format.delimiter.unicode() < 0x80 && (format.qualifier.isEmpty() || qualifierByte);
+    m_delimiterByte = static_cast<char>(format.delimiter.unicode());
+    m_qualifierByte = qualifierByte ? std::optional<char>(static_cast<char>(qualifier.unicode())) : std::nullopt;
     m_reader.emplace(format.encoding);
     m_readable = m_reader->open(format.path);
     if (!m_readable)
@@ -31,10 +39,11 @@ bool CsvPreviewTask::step(const QDeadlineTimer& deadline)
     int sinceCheck = 0;
     // Handing the rows to the list costs time too: a step hands over a bounded number.
     while (!m_reader->atEnd() && batch.size() < maxRowsPerStep) {
-        const std::optional<QString> line = m_reader->readLine();
+        const std::optional<QByteArrayView> line = m_reader->readLineBytes();
         if (!line)
             break;
-        addLine(*line, batch);
+        if (!addLineBytes(*line, batch))
+            addLine(m_reader->decode(*line), batch);
         // Reading the clock costs more than a short line: look at it every few lines.
         if (++sinceCheck >= 64 || line->size() > 4096) {
             sinceCheck = 0;
@@ -43,7 +52,7 @@ bool CsvPreviewTask::step(const QDeadlineTimer& deadline)
         }
     }
     m_lines += batch.size();
-    m_preview.append(batch);
+    m_preview.append(std::move(batch));
     emit progress(m_lines);
     if (m_reader->failed())
         m_readable = false;
@@ -74,4 +83,57 @@ void CsvPreviewTask::addLine(const QString& line, ContactRows& batch)
         out = end;
     }
     batch.appendUtf8(0, utf8);
+}
+
+bool CsvPreviewTask::addLineBytes(QByteArrayView line, ContactRows& batch)
+{
+    const bool utf8 = format.encoding == CsvFormat::Encoding::Utf8;
+    if (!m_splitBytes || (utf8 && !Utf8Bytes::isPlain(line)))
+        return false;
+    if (m_qualifierByte && line.contains(*m_qualifierByte)) {
+        m_line.clear();
+        for (const char c : line) {
+            if (c != *m_qualifierByte)
+                m_line.append(c);
+        }
+        line = m_line;
+    }
+    // As CsvText::splitFields: an empty line has no fields.
+    m_byteFields.clear();
+    for (qsizetype start = 0; !line.isEmpty();) {
+        const qsizetype end = line.indexOf(m_delimiterByte, start);
+        m_byteFields.push_back(line.sliced(start, (end < 0 ? line.size() : end) - start));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    std::array<QByteArrayView, 4> cells;
+    qsizetype bytes = 0;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const int n = mapping[k];
+        cells[k] = n >= 1 && static_cast<size_t>(n) <= m_byteFields.size() ? m_byteFields[static_cast<size_t>(n - 1)]
+                                                                           : QByteArrayView();
+        bytes += cells[k].size() * 3;
+    }
+    std::array<QByteArrayView, 4> stored;
+    if (utf8) {
+        stored = cells;
+    } else {
+        // All four cells as UTF-8 one after the other in one buffer.
+        if (m_utf8.size() < bytes)
+            m_utf8.resize(bytes);
+        char* out = m_utf8.data();
+        for (size_t k = 0; k < cells.size(); ++k) {
+            char* end = CsvText::windows1252ToUtf8(cells[k], out);
+            stored[k] = QByteArrayView(out, end - out);
+            out = end;
+        }
+    }
+    // An empty cell is the empty text, as in the decoded line, never an unset one.
+    for (QByteArrayView& cell : stored) {
+        if (cell.isNull())
+            cell = QByteArrayView("", 0);
+    }
+    batch.appendUtf8(0, stored);
+    return true;
 }

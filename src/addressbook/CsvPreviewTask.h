@@ -43,6 +43,10 @@ protected:
 
 private:
     void addLine(const QString& line, ContactRows& batch);
+    // The same for a line taken as it lies in the file, where its bytes can be split and stored without
+    // decoding them: an ASCII delimiter, no qualifier or an ASCII one that is no letter, and a Windows-1252
+    // line or plain UTF-8 (Utf8Bytes::isPlain). False when the line must be decoded.
+    [[nodiscard]] bool addLineBytes(QByteArrayView line, ContactRows& batch);
 
     CsvPreviewModel& m_preview;
     std::optional<CsvLineReader> m_reader;
@@ -50,6 +54,12 @@ private:
     bool m_readable = true;
     // Kept from line to line, so that a line costs no allocation of its own beyond its text.
     std::vector<QStringView> m_fields;
+    std::vector<QByteArrayView> m_byteFields;
+    QByteArray m_line;
     QByteArray m_utf8;
+    // How lines are split as bytes, taken from the format when the task starts.
+    bool m_splitBytes = false;
+    char m_delimiterByte = 0;
+    std::optional<char> m_qualifierByte;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };

@@ -29,6 +29,26 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+char* windows1252ToUtf8(QByteArrayView bytes, char* out)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            *out++ = c;
+            continue;
+        }
+        const char16_t character = byte < 0xA0 ? windows1252High[byte - 0x80u] : char16_t(byte);
+        if (character < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (character >> 6));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (character >> 12));
+            *out++ = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return out;
+}
+
 QString removeQualifier(const QString& line, const QString& qualifier)
 {
     if (qualifier.isEmpty())

@@ -16,6 +16,8 @@ namespace CsvText {
 // Windows-1252 with its whole table: 0x80 is the Euro sign; the five bytes the code page leaves undefined
 // stand for the control characters of the same number, as Windows reads them.
 [[nodiscard]] QString decodeWindows1252(QByteArrayView bytes);
+// The same text written as UTF-8 at out, which has room for three bytes per byte; returns the end.
+[[nodiscard]] char* windows1252ToUtf8(QByteArrayView bytes, char* out);
 
 // The line with every occurrence of the qualifier deleted (letter case ignored, as all text comparisons
 // of the program); an empty qualifier deletes nothing.

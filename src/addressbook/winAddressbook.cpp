@@ -32,7 +32,7 @@ const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
 winAddressbook::winAddressbook(App& app)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinimizeButtonHint),
-      m_app(app), m_contacts(app.DBprefs())
+      m_app(app), m_contacts(app.DBprefs()), m_search(app.DBprefs())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("winAddressbook"));
@@ -263,7 +263,7 @@ void winAddressbook::bevelDeleteGroup_Action()
 
 void winAddressbook::listGroup()
 {
-    showContacts(m_contacts.list(listboxGroup->selectedGroupId()));
+    showContacts(m_search.list(listboxGroup->selectedGroupId()));
 }
 
 void winAddressbook::search()
@@ -271,7 +271,7 @@ void winAddressbook::search()
     std::pair<QString, QString> key{SearchAddressbook->Text(), listboxGroup->selectedGroupId()};
     if (m_shownSearch == key)
         return;
-    showContacts(m_contacts.search(key.second, key.first));
+    showContacts(m_search.search(key.second, key.first));
     m_shownSearch = std::move(key);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressbook/ContactSearch.h"
 #include "addressbook/ContactStore.h"
 #include "controls/OneWindow.h"
 
@@ -62,6 +63,7 @@ private:
 
     App& m_app;
     ContactStore m_contacts;
+    ContactSearch m_search;
     DesignLayout* m_layout = nullptr;
     ContactListModel* m_contactRows = nullptr;
     // The search text and group that the contact list shows the result of; a typed character searches twice

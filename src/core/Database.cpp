@@ -97,6 +97,7 @@ bool Database::open(int flags)
     }
     // Only a hint: a database that refuses it works the same, just slower.
     static_cast<void>(execute(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB)));
+    ++m_openings;
     succeed();
     return true;
 }
@@ -197,6 +198,25 @@ bool Database::rollback()
 bool Database::inTransaction() const
 {
     return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
+}
+
+std::optional<Database::ChangeStamp> Database::changeStamp() const
+{
+    if (m_db == nullptr)
+        return std::nullopt;
+    const auto pragma = [this](const QString& sql) -> std::optional<qint64> {
+        Statement statement(m_db, sql);
+        if (!statement.isValid() || statement.step() != Statement::Step::Row)
+            return std::nullopt;
+        return statement.value(0).toLongLong();
+    };
+    // data_version moves with what other connections commit, total_changes with this connection's rows, and
+    // schema_version with any table made, changed or dropped.
+    const std::optional<qint64> dataVersion = pragma(QStringLiteral("PRAGMA data_version"));
+    const std::optional<qint64> schemaVersion = pragma(QStringLiteral("PRAGMA schema_version"));
+    if (!dataVersion || !schemaVersion)
+        return std::nullopt;
+    return ChangeStamp{m_openings, sqlite3_total_changes(m_db), *dataVersion, *schemaVersion};
 }
 
 bool Database::attach(const QString& file, const QString& name)

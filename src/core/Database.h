@@ -47,6 +47,19 @@ public:
     [[nodiscard]] bool attach(const QString& file, const QString& name);
     bool detach(const QString& name);
 
+    // Differs after every change of the file's rows or tables, whoever made it: this connection, another one,
+    // or an opening anew. What was read before can be kept for as long as the stamp stays the same.
+    struct ChangeStamp
+    {
+        quint64 opening = 0;
+        qint64 ownChanges = 0;
+        qint64 dataVersion = 0;
+        qint64 schemaVersion = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    // Nothing when the database is not open or the stamp cannot be read. Leaves the last error as it was.
+    [[nodiscard]] std::optional<ChangeStamp> changeStamp() const;
+
     [[nodiscard]] qint64 lastInsertRowId() const;
     [[nodiscard]] int lastErrorCode() const { return m_errorCode; }
     [[nodiscard]] QString lastErrorMessage() const { return m_errorMessage; }
@@ -67,6 +80,8 @@ private:
     QString m_path;
     QByteArray m_key;
     sqlite3* m_db = nullptr;
+    // Counts the openings, for the change stamp.
+    quint64 m_openings = 0;
     int m_errorCode = 0;
     QString m_errorMessage;
 };

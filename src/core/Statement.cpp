@@ -108,14 +108,14 @@ Statement::Step Statement::step()
     return Step::Error;
 }
 
-bool Statement::bindUtf8(int index, QByteArrayView text)
+bool Statement::bindUtf8(int index, QByteArrayView text, Copy copy)
 {
     if (m_stmt == nullptr)
         return false;
     // A null pointer would bind NULL: the empty text stays a text.
     const char* data = text.isNull() ? "" : text.data();
-    const int rc = sqlite3_bind_text64(m_stmt, index, data, static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
-                                       SQLITE_UTF8);
+    const int rc = sqlite3_bind_text64(m_stmt, index, data, static_cast<sqlite3_uint64>(text.size()),
+                                       copy == Copy::Yes ? SQLITE_TRANSIENT : SQLITE_STATIC, SQLITE_UTF8);
     if (rc != SQLITE_OK) {
         fail(rc);
         return false;
@@ -189,6 +189,11 @@ QString Statement::text(int column) const
     if (data == nullptr)
         return {};
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
 }
 
 QByteArrayView Statement::utf8(int column) const

@@ -28,8 +28,14 @@ public:
     [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
     [[nodiscard]] bool bind(const QVariantList& values);
     [[nodiscard]] Step step();
-    // Binds UTF-8 text to the parameter of that number, counted from 1, copying it.
-    [[nodiscard]] bool bindUtf8(int index, QByteArrayView text);
+    enum class Copy
+    {
+        Yes,
+        // The text is used where it lies: it must stay unchanged until the statement is reset.
+        No,
+    };
+    // Binds UTF-8 text to the parameter of that number, counted from 1, copying it unless told otherwise.
+    [[nodiscard]] bool bindUtf8(int index, QByteArrayView text, Copy copy = Copy::Yes);
     // Binds the values of the current row of another statement, in column order, exactly as they are
     // stored: no value is converted on its way from one file to the other.
     [[nodiscard]] bool bindRow(const Statement& row);
@@ -39,6 +45,8 @@ public:
     [[nodiscard]] int columnCount() const;
     [[nodiscard]] QString columnName(int column) const;
     [[nodiscard]] QVariant value(int column) const;
+    // The value as a whole number as SQLite converts it, without a QVariant; NULL reads as 0.
+    [[nodiscard]] qint64 integer(int column) const;
     // The value as text; NULL reads as the empty text.
     [[nodiscard]] QString text(int column) const;
     // The value as UTF-8 bytes, without a copy: valid until the next step or reset.

@@ -21,10 +21,21 @@ qsizetype unitsAt(QStringView text, qsizetype i)
 
 qsizetype characters(QStringView text)
 {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i))
-        ++count;
-    return count;
+    // Every UTF-16 unit counts, less the second unit of each surrogate pair and of each CR LF. The second unit
+    // of either pair can begin neither, so the pairs never overlap and each unit only needs the one before it.
+    // The counter line runs this at every keystroke: the loop has no branch (& rather than &&), so that the
+    // compiler can take several units at once.
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype joined = 0;
+    for (qsizetype i = 1; i < size; ++i) {
+        const unsigned before = units[i - 1];
+        const unsigned unit = units[i];
+        const bool surrogatePair = ((before & 0xFC00) == 0xD800) & ((unit & 0xFC00) == 0xDC00);
+        const bool crLf = (before == u'\r') & (unit == u'\n');
+        joined += surrogatePair | crLf;
+    }
+    return size - joined;
 }
 
 QStringView prefix(QStringView text, qsizetype count)

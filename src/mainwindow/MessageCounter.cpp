@@ -4,6 +4,8 @@
 #include "gateway/GatewayType.h"
 #include "gateway/PriceText.h"
 
+#include <iterator>
+
 namespace MessageCounter {
 
 namespace {
@@ -14,29 +16,64 @@ constexpr int concatenatedPart = 153;
 constexpr int maxParts = 7;
 constexpr int longest = concatenatedPart * maxParts;
 
-QString left(int characters)
+// The line is rebuilt at every keystroke: it is written into one buffer, numbers included, rather than
+// put together from temporary strings.
+void appendNumber(QString& line, qsizetype number)
 {
-    return QString::number(characters) + QStringLiteral(" Zeichen");
+    char16_t digits[24];
+    char16_t* end = std::end(digits);
+    char16_t* first = end;
+    const bool negative = number < 0;
+    // Negative digits, so that even the smallest number has its own digits.
+    qsizetype rest = negative ? number : -number;
+    do {
+        *--first = static_cast<char16_t>(u'0' - rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        *--first = u'-';
+    line.append(QStringView(first, end));
 }
 
-QString cost(const QString& priceAnswer, int parts)
+// "SMS <part>/<parts> - Noch <left> Zeichen"
+QString partsAndLeft(qsizetype part, qsizetype parts, qsizetype left)
 {
-    return QStringLiteral(" - Kosten: ") + PriceText::cents(priceAnswer, parts);
+    QString line;
+    line.reserve(64);
+    line.append(u"SMS ");
+    appendNumber(line, part);
+    line.append(u'/');
+    appendNumber(line, parts);
+    line.append(u" - Noch ");
+    appendNumber(line, left);
+    line.append(u" Zeichen");
+    return line;
+}
+
+// " - Kosten: <cents> ct"
+void appendCost(QString& line, const QString& priceAnswer, int parts)
+{
+    line.append(u" - Kosten: ");
+    line.append(PriceText::cents(priceAnswer, parts));
+    line.append(u" ct");
 }
 
 QString onePart(const QString& priceAnswer, qsizetype n)
 {
-    return QStringLiteral("SMS 1/1 - Noch ") + left(singlePart - static_cast<int>(n)) + cost(priceAnswer, 1);
+    QString line = partsAndLeft(1, 1, singlePart - n);
+    appendCost(line, priceAnswer, 1);
+    return line;
 }
 
 QString sevenParts(const QString& priceAnswer, qsizetype n)
 {
     if (n >= longest)
-        return QStringLiteral("SMS %1/%1 - Noch ").arg(maxParts) + left(longest - static_cast<int>(n));
+        return partsAndLeft(maxParts, maxParts, longest - n);
     const int parts = n <= singlePart ? 1 : static_cast<int>((n + concatenatedPart - 1) / concatenatedPart);
     const int end = parts == 1 ? singlePart : parts * concatenatedPart;
-    return QStringLiteral("SMS %1/%2 - Noch ").arg(parts).arg(maxParts) + left(end - static_cast<int>(n)) +
-           cost(priceAnswer, parts) + QStringLiteral(" ct");
+    QString line = partsAndLeft(parts, maxParts, end - n);
+    appendCost(line, priceAnswer, parts);
+    return line;
 }
 
 } // namespace
@@ -58,11 +95,14 @@ std::optional<QString> label(Tab tab, const QString& route, const QString& price
     if (!characters)
         return std::nullopt;
     const qsizetype n = TextLength::characters(text);
-    if (tab == Tab::Mass)
-        return onePart(priceAnswer, n) + QStringLiteral(" ct / SMS");
+    if (tab == Tab::Mass) {
+        QString line = onePart(priceAnswer, n);
+        line.append(u" / SMS");
+        return line;
+    }
     if (*characters == longest)
         return sevenParts(priceAnswer, n);
-    return onePart(priceAnswer, n) + QStringLiteral(" ct");
+    return onePart(priceAnswer, n);
 }
 
 } // namespace MessageCounter

@@ -1,6 +1,7 @@
 #include "addressbook/CsvColumnsTask.h"
 #include "addressbook/CsvImportTask.h"
 #include "addressbook/CsvPreviewTask.h"
+#include "addressbook/CsvText.h"
 
 #include "addressbook/AddressbookRows.h"
 #include "testkit/TempDatabase.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -157,6 +160,64 @@ TEST_F(CsvTasks, ThePreviewTakesEachCellFromItsMappedColumn)
     }
 }
 
+TEST_F(CsvTasks, ThePreviewCellsAreTheDecodedLinesFieldsInEveryFormat)
+{
+    // Lines of every kind: Windows-1252 bytes (no UTF-8), UTF-8, a byte-order mark and U+FFFF inside a line,
+    // qualifiers, a NUL, a blank line, and the section sign that a format may take as its delimiter.
+    const std::vector<QByteArray> lines = {
+        "M\xfcller;\x80 Euro;\"Q\";x\x81y",
+        "M\xc3\xbcller;\xe2\x82\xac;\"a\";b",
+        "\xef\xbb\xbf"
+        "BOM;inside",
+        "a\xef\xbf\xbf;b",
+        "\"\"",
+        "",
+        "xAx;XbX;\xd7x",
+        "##a#b##;c",
+        "a\tb;c,d",
+        "\xa7;\xc2\xa7;\xa7",
+        QByteArray("NUL\0byte;z", 11),
+        "a;b;c;d;e;f",
+        "'q'uoted',x",
+    };
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + "\r\n";
+    const QString path = file(bytes);
+    const std::array<int, 4> mapping = {2, 1, 5, 3};
+    const struct
+    {
+        const char* qualifier;
+        QChar delimiter;
+    } formats[] = {{"", u';'},  {"\"", u';'},    {"x", u';'}, {"##", u';'},
+                   {"", u'\t'}, {"", u'\u00a7'}, {"'", u','}, {"\u00d7", u';'}};
+    for (const CsvFormat::Encoding encoding : {CsvFormat::Encoding::Windows, CsvFormat::Encoding::Utf8}) {
+        for (const auto& f : formats) {
+            SCOPED_TRACE(std::string(encoding == CsvFormat::Encoding::Utf8 ? "UTF-8" : "Windows") + ", qualifier " +
+                         f.qualifier + ", delimiter " + QString(f.delimiter).toStdString());
+            CsvPreviewModel preview;
+            CsvPreviewTask task(preview);
+            task.format = format(path, f.qualifier);
+            task.format.delimiter = f.delimiter;
+            task.format.encoding = encoding;
+            task.mapping = mapping;
+            runToEnd(task);
+            std::vector<std::vector<QString>> expected;
+            for (const QByteArray& line : lines) {
+                const QString text =
+                    encoding == CsvFormat::Encoding::Utf8 ? QString::fromUtf8(line) : CsvText::decodeWindows1252(line);
+                const QStringList fields =
+                    CsvText::splitFields(CsvText::removeQualifier(text, u(f.qualifier)), f.delimiter);
+                std::vector<QString> cells;
+                for (const int column : mapping)
+                    cells.push_back(CsvText::field(fields, column));
+                expected.push_back(cells);
+            }
+            EXPECT_EQ(rows(preview), expected);
+        }
+    }
+}
+
 TEST_F(CsvTasks, AHugeFileIsReadInStepsWhileTheCounterRises)
 {
     QByteArray bytes;
@@ -258,6 +319,27 @@ TEST_F(CsvImport, CountsTheRowsThatCouldNotBeStored)
     EXPECT_EQ(task.stored(), 3);
     EXPECT_EQ(task.failed(), 2);
     EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT count(*) FROM addressbook")), QStringList{u("3")});
+}
+
+TEST_F(CsvImport, ARowThatCannotBeStoredLeavesTheRowsBesideItStored)
+{
+    // Rows go in many at a time: a refused row among them must neither take the others with it nor change
+    // their order or ids.
+    ASSERT_TRUE(m_temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON addressbook "
+                                                   "WHEN new.name LIKE '%7' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    CsvPreviewModel preview;
+    fill(preview, 100);
+    CsvImportTask task(m_temp.db(), preview, [] { return u("1"); });
+    runToEnd(task);
+    EXPECT_EQ(task.stored(), 90);
+    EXPECT_EQ(task.failed(), 10);
+    QStringList expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 10 != 7)
+            expected.append(QStringLiteral("%1:Name%2").arg(expected.size() + 1).arg(i));
+    }
+    EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT id || ':' || name FROM addressbook ORDER BY id")), expected);
+    EXPECT_FALSE(m_temp.db().inTransaction());
 }
 
 TEST_F(CsvImport, AStopKeepsEveryCommittedStep)

@@ -1,4 +1,5 @@
 #include "core/AppSettings.h"
+#include "gateway/AnswerNumber.h"
 #include "gateway/CreditAnswer.h"
 #include "gateway/GatewayType.h"
 #include "gateway/PriceAnswer.h"
@@ -8,6 +9,9 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -122,6 +126,21 @@ TEST(HostileNumbers, OnlyAShortNumberIsACreditOrAPriceAndNoPriceIsNegative)
         EXPECT_EQ(answer.price, c.answer);
         EXPECT_EQ(PriceText::cents(c.answer, 2).toStdString(), c.cents);
         EXPECT_EQ(CreditAnswer::labelText(c.answer).toStdString(), c.credit);
+    }
+}
+
+TEST(AnswerNumbers, ReadExactlyAsTheCLocaleReadsThem)
+{
+    for (const char* answer :
+         {"0", "790", "0.079", "0.1", "7.9", "1234.5", "000790", "+0.3", "-0.3", "-0", "99999.9999999999",
+          "0.00000000000001", "123456789012345", "1.00000000000001", "450359962737.049", "0.30000000000000"}) {
+        SCOPED_TRACE(answer);
+        const double expected = QLocale::c().toDouble(QLatin1String(answer));
+        const std::optional<double> read = AnswerNumber::read(QString::fromLatin1(answer), AnswerNumber::Sign::Any);
+        ASSERT_TRUE(read.has_value());
+        // The same double, bit for bit (but -0 reads as 0).
+        EXPECT_EQ(*read, expected == 0.0 ? 0.0 : expected);
+        EXPECT_FALSE(std::signbit(*read) && *read == 0.0);
     }
 }
 

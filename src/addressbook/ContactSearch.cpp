@@ -1,0 +1,117 @@
+#include "addressbook/ContactSearch.h"
+
+#include "core/Utf8Bytes.h"
+
+namespace {
+
+// A longer text is left to the database, which refuses patterns beyond a limit of its own.
+constexpr qsizetype longestNeedle = 1000;
+
+// The fields that the search looks in.
+constexpr ContactRows::Field searchedFields[] = {ContactRows::Name, ContactRows::FirstName, ContactRows::Company};
+
+// LIKE compares A to Z with a to z and every other character as it is.
+constexpr char smallLetter(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+ContactSearch::ContactSearch(Database& db) : m_db(db), m_store(db) {}
+
+ContactRows ContactSearch::list(const QString& groupId)
+{
+    // The stamp from before the reading: a change that comes in between makes the kept rows stale, never the
+    // stamp newer than the rows.
+    std::optional<ContactRows> rows = read(groupId, m_db.changeStamp());
+    return rows ? std::move(*rows) : ContactRows();
+}
+
+ContactRows ContactSearch::search(const QString& groupId, const QString& text)
+{
+    const std::optional<QByteArray> needle = plainNeedle(text);
+    const std::optional<Database::ChangeStamp> stamp = needle ? m_db.changeStamp() : std::nullopt;
+    if (!stamp)
+        return m_store.search(groupId, text);
+    // After a change, reading the group once costs about as much as one search by the database, and the
+    // keystrokes that follow are answered from what it read.
+    if (!m_kept || m_kept->groupId != groupId || m_kept->stamp != *stamp)
+        static_cast<void>(read(groupId, stamp));
+    if (!m_kept || !m_kept->searchable)
+        return m_store.search(groupId, text);
+
+    // The kept rows are ordered by name as the database's search orders its rows (equal names in the order of
+    // the file), so the rows picked from them in order need no sorting of their own.
+    return m_rows.filtered(
+        [&needle = *needle](const std::array<QByteArrayView, ContactRows::FieldCount>& texts, std::uint8_t nulls) {
+            // LIKE finds nothing in an unset field; the empty text holds the empty needle.
+            for (const ContactRows::Field field : searchedFields) {
+                if ((nulls & (1u << field)) == 0 && contains(texts[field], needle))
+                    return true;
+            }
+            return false;
+        });
+}
+
+std::optional<ContactRows> ContactSearch::read(const QString& groupId,
+                                               const std::optional<Database::ChangeStamp>& stamp)
+{
+    m_kept.reset();
+    m_rows = ContactRows();
+    std::optional<ContactRows> rows = m_store.tryList(groupId);
+    if (!rows || !stamp)
+        return rows;
+    m_kept = Kept{groupId, *stamp, true};
+    const bool searchable =
+        rows->all([](const std::array<QByteArrayView, ContactRows::FieldCount>& texts, std::uint8_t) {
+            for (const ContactRows::Field field : searchedFields) {
+                if (!Utf8Bytes::isPlain(texts[field]))
+                    return false;
+            }
+            return true;
+        });
+    if (!searchable) {
+        // Until the next change the database searches this group.
+        m_kept->searchable = false;
+        return rows;
+    }
+    m_rows = rows->copy();
+    return rows;
+}
+
+std::optional<QByteArray> ContactSearch::plainNeedle(const QString& text)
+{
+    // The bytes exactly as the database's search binds them, its two "%" taken off.
+    const QByteArray pattern = (QLatin1Char('%') + text + QLatin1Char('%')).toUtf8();
+    if (pattern.size() < 2 || pattern.size() > longestNeedle || !pattern.startsWith('%') || !pattern.endsWith('%'))
+        return std::nullopt;
+    QByteArray needle = pattern.sliced(1, pattern.size() - 2);
+    // "%" and "_" are wildcards. LIKE looks for the first character after a "%" byte by byte when it is below
+    // U+0081, so U+0080 (C2 80) would also be found as the second byte of another character.
+    if (needle.contains('%') || needle.contains('_') || needle.contains("\xC2\x80") || !Utf8Bytes::isPlain(needle))
+        return std::nullopt;
+    for (char& c : needle)
+        c = smallLetter(c);
+    return needle;
+}
+
+bool ContactSearch::contains(QByteArrayView text, QByteArrayView needle)
+{
+    const qsizetype n = needle.size();
+    if (n == 0)
+        return true;
+    const char* data = text.data();
+    const qsizetype last = text.size() - n;
+    const char first = needle[0];
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (smallLetter(data[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < n && smallLetter(data[i + k]) == needle[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// UTF-8 bytes that can be used as they are, where the program would otherwise have to go through a
+// QString or let the database read them.
+namespace Utf8Bytes {
+
+// Whether the bytes are well-formed UTF-8 that every reader takes character for character as written: no
+// overlong forms, surrogates or code points beyond U+10FFFF, and none of the characters that some readers
+// drop or replace: NUL (where SQLite's LIKE ends a text), the byte-order mark U+FEFF, U+FFFE and U+FFFF
+// (which LIKE reads as U+FFFD).
+[[nodiscard]] bool isPlain(QByteArrayView bytes);
+
+} // namespace Utf8Bytes
