@@ -7,7 +7,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QVariant>
 
 #include <algorithm>
@@ -186,18 +185,6 @@ double milliseconds(const std::function<void()>& work)
     timer.start();
     work();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 Runner::Runner(int& argc, char** argv)

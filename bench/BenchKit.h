@@ -37,8 +37,6 @@ int bareRows(sqlite3* db, const char* sql, const std::vector<const char*>& value
 
 // The milliseconds that work takes once.
 [[nodiscard]] double milliseconds(const std::function<void()>& work);
-// The peak of this process's resident memory so far, in MB.
-[[nodiscard]] double peakMemoryMB();
 
 // Measurements through Google Benchmark: each work runs a number of repetitions and its median counts,
 // since single runs stray on a machine shared with other work.

@@ -164,7 +164,7 @@ int child(const QUrl& gateway, const QString& bareDatabase, int argc, char* argv
     // What the fill leaves to draw belongs to the peak.
     QApplication::processEvents();
     say("filled");
-    std::printf("peak %.3f\n", BenchKit::peakMemoryMB());
+    std::printf("peak %.3f\n", BareWindow::peakMemoryMB());
     std::printf("quiet %d\n", program == nullptr || program->quiet() ? 1 : 0);
     std::fflush(stdout);
     return filled ? 0 : 1;
