@@ -90,10 +90,7 @@ void winAddressbook::buildControls()
     bevelDeleteGroup->hide();
     m_layout->apply();
 
-    setTabOrder(listboxAddress, btnAdd);
-    setTabOrder(btnAdd, bevelEditAdressbook);
-    setTabOrder(bevelEditAdressbook, SearchAddressbook);
-    setTabOrder(SearchAddressbook, listboxGroup);
+    DesignLayout::setTabChain({listboxAddress, btnAdd, bevelEditAdressbook, SearchAddressbook, listboxGroup});
 
     connect(listboxAddress, &QAbstractItemView::doubleClicked, this, &winAddressbook::listboxAddress_DoubleClick);
     connect(listboxAddress, &ListBox::CellLostFocus, this, &winAddressbook::listboxAddress_CellLostFocus);

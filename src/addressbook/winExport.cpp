@@ -66,9 +66,7 @@ void winExport::buildControls()
     btnExport->setEnabled(false);
     m_layout->apply();
 
-    setTabOrder(listboxGroup, cmbExportDelimiter);
-    setTabOrder(cmbExportDelimiter, btnClose);
-    setTabOrder(btnClose, btnExport);
+    DesignLayout::setTabChain({listboxGroup, cmbExportDelimiter, btnClose, btnExport});
 
     connect(listboxGroup, &ListBox::Change, this, &winExport::listboxGroup_Change);
     connect(btnExport, &QPushButton::clicked, this, &winExport::btnExport_Action);

@@ -22,6 +22,16 @@ void DesignLayout::follow(QWidget* holder)
     holder->installEventFilter(this);
 }
 
+void DesignLayout::setTabChain(std::initializer_list<QWidget*> chain)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* next : chain) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 QRect DesignLayout::placeFor(QRect design, Locks locks, QSize designSize, QSize contentSize)
 {
     const int growX = contentSize.width() - designSize.width();

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
@@ -52,6 +53,8 @@ public:
     void apply();
     // Where a control designed at design goes for a content of the given size, in content coordinates.
     [[nodiscard]] static QRect placeFor(QRect design, Locks locks, QSize designSize, QSize contentSize);
+    // Sets the order in which Tab walks the controls of a window to the order given.
+    static void setTabChain(std::initializer_list<QWidget*> chain);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

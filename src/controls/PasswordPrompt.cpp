@@ -1,5 +1,6 @@
 #include "controls/PasswordPrompt.h"
 
+#include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/PasswordHash.h"
 #include "core/Translations.h"
@@ -57,8 +58,7 @@ void PasswordPrompt::buildControls(const Design& design)
     btnCancel->setGeometry(230, 131, 80, 20);
     btnCancel->setAutoDefault(false);
 
-    setTabOrder(txtPassword, btnCancel);
-    setTabOrder(btnCancel, btnOK);
+    DesignLayout::setTabChain({txtPassword, btnCancel, btnOK});
     txtPassword->setFocus();
 
     connect(btnOK, &QPushButton::clicked, this, &PasswordPrompt::btnOK_Action);

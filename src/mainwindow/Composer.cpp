@@ -244,14 +244,12 @@ void Composer::buildSendTimePanel(const Design& design, DesignLayout& layout, QW
 // the send button. Qt skips hidden and disabled controls.
 void Composer::setFocusOrder()
 {
-    const std::vector<QWidget*> chain =
-        m_kind == Kind::Standard
-            ? std::vector<QWidget*>{cmbReceiver,      popupGateway, txtAreaMessage, radioSMSNow,
-                                    radioSMSSchedule, txtDate,      txtTime,        btnSend}
-            : std::vector<QWidget*>{txtAreaMessage, popupGateway, radioSMSSchedule, txtDate,
-                                    txtTime,        radioSMSNow,  btnSend,          txtAreaReceiverMass};
-    for (size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (m_kind == Kind::Standard)
+        DesignLayout::setTabChain(
+            {cmbReceiver, popupGateway, txtAreaMessage, radioSMSNow, radioSMSSchedule, txtDate, txtTime, btnSend});
+    else
+        DesignLayout::setTabChain({txtAreaMessage, popupGateway, radioSMSSchedule, txtDate, txtTime, radioSMSNow,
+                                   btnSend, txtAreaReceiverMass});
 }
 
 QWidget* Composer::firstControl() const

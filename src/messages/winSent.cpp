@@ -110,9 +110,7 @@ void winSent::buildControls()
     btnOK->setAutoDefault(false);
     btnOK->setDefault(true);
 
-    setTabOrder(listboxSent, txtAreaSMS);
-    setTabOrder(txtAreaSMS, btnRefreshStatus);
-    setTabOrder(btnRefreshStatus, btnOK);
+    DesignLayout::setTabChain({listboxSent, txtAreaSMS, btnRefreshStatus, btnOK});
     m_layout->apply();
     listboxSent->setFocus();
 

@@ -78,8 +78,7 @@ void winVorlage::buildControls()
                                                       ListEditPictures::edit_icon(), bottomLeft);
     bevelEditAdressbook->setCheckable(true);
 
-    setTabOrder(listboxVorlage, btnCancel);
-    setTabOrder(btnCancel, btnOK);
+    DesignLayout::setTabChain({listboxVorlage, btnCancel, btnOK});
     m_layout->apply();
     listboxVorlage->setFocus();
 

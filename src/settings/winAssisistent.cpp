@@ -158,9 +158,8 @@ void winAssisistent::_CreateControls0()
 
 void winAssisistent::setFocusOrder()
 {
-    QWidget* const chain[] = {txtAppkey, btnOpenKvelta, radioNumbers, radioText, txtSender, btnNext, btnBack, btnClose};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+    DesignLayout::setTabChain(
+        {txtAppkey, btnOpenKvelta, radioNumbers, radioText, txtSender, btnNext, btnBack, btnClose});
 }
 
 // After the starting values are set, so that no handler runs while the window is built.

@@ -288,29 +288,27 @@ void winPreferences::_CreateControls1()
 
 void winPreferences::setFocusOrder()
 {
-    QWidget* const chain[] = {TabPanel1,
-                              txtAppKey,
-                              btnHelp,
-                              radioNumbers,
-                              radioText,
-                              txtSender,
-                              chkUpdates,
-                              chkGrowl,
-                              listBoxStandardSMS,
-                              listBoxSmartSMS,
-                              listBoxHighQualitySMS,
-                              chkDraftsAdmin,
-                              chkDisableText,
-                              chkAdmin,
-                              txtPassAdmin1,
-                              txtPassAdmin2,
-                              chkUser,
-                              txtPassUser1,
-                              txtPassUser2,
-                              btnOK,
-                              btnCancel};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+    DesignLayout::setTabChain({TabPanel1,
+                               txtAppKey,
+                               btnHelp,
+                               radioNumbers,
+                               radioText,
+                               txtSender,
+                               chkUpdates,
+                               chkGrowl,
+                               listBoxStandardSMS,
+                               listBoxSmartSMS,
+                               listBoxHighQualitySMS,
+                               chkDraftsAdmin,
+                               chkDisableText,
+                               chkAdmin,
+                               txtPassAdmin1,
+                               txtPassAdmin2,
+                               chkUser,
+                               txtPassUser1,
+                               txtPassUser2,
+                               btnOK,
+                               btnCancel});
 }
 
 // After the starting values are set, so that no handler runs while the window is built.

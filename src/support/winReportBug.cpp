@@ -117,12 +117,7 @@ void winReportBug::buildControls()
     StaticText4->setBuddy(txtSubject);
     StaticText5->setBuddy(txtBody);
     Label3->setBuddy(txtEmail);
-    setTabOrder(popupBug, txtSubject);
-    setTabOrder(txtSubject, txtBody);
-    setTabOrder(txtBody, chkAnswer);
-    setTabOrder(chkAnswer, txtEmail);
-    setTabOrder(txtEmail, btnSend);
-    setTabOrder(btnSend, btnCancel);
+    DesignLayout::setTabChain({popupBug, txtSubject, txtBody, chkAnswer, txtEmail, btnSend, btnCancel});
     popupBug->setFocus();
     m_layout->apply();
 
