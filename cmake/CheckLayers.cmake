@@ -15,7 +15,7 @@ foreach(window mainwindow addressbook messages settings support)
     set(allowed_${window} platform core gateway controls ${window})
 endforeach()
 set(allowed_app platform core gateway controls mainwindow addressbook messages settings support app)
-set(no_widgets core gateway)
+set(no_widgets platform core gateway)
 
 set(widget_headers "")
 if(WIDGET_HEADERS)

@@ -14,6 +14,7 @@ set(cases
     "layer above in angle brackets|fail|core/Store.h|#include <gateway/RouteBook.h>"
     "window beside window by ..|fail|messages/winSent.cpp|  #  include \"../settings/winPreferences.h\""
     "widget header below the controls|fail|core/Store.cpp|#include <QWidget>"
+    "widget header in the platform|fail|platform/Boxes.cpp|#include <QtWidgets/QLineEdit>"
     "widget header in the controls|pass|controls/Field.cpp|#include <QtWidgets/QLineEdit>")
 
 set(failures "")
