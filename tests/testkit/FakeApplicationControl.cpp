@@ -13,5 +13,7 @@ void FakeApplicationControl::quit(int exitCode)
     m_exitCode = exitCode;
     // QApplication's slot, reached through the meta-object so that this kit links no widget library; the suites
     // below the widgets run a QGuiApplication, which has no such slot and no widgets to close.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "closeAllWindows");
+    QObject* application = QCoreApplication::instance();
+    if (application->metaObject()->indexOfMethod("closeAllWindows()") >= 0)
+        QMetaObject::invokeMethod(application, "closeAllWindows");
 }
