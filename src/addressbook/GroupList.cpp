@@ -55,8 +55,11 @@ bool GroupList::addGroup()
     if (!id)
         return false;
     const int row = m_model->append({*id, QString(), std::nullopt});
+    m_model->setAdding(*id);
     scrollTo(m_model->index(row, GroupListModel::Text));
     EditCell(row, GroupListModel::Text);
+    if (!isEditing())
+        m_model->setAdding(std::nullopt);
     return true;
 }
 
@@ -75,5 +78,8 @@ void GroupList::listboxGroup_CellLostFocus(int row, int column)
     if (column != GroupListModel::Text || row < 0 || row >= m_model->rowCount())
         return;
     const ContactGroup& group = m_model->group(row);
+    // Once its first editor has closed, an added group is renamed in edit mode only.
+    if (m_model->adding() == group.id)
+        m_model->setAdding(std::nullopt);
     static_cast<void>(m_groups.rename(group.id, group.group_name));
 }

@@ -11,6 +11,7 @@ void GroupListModel::setGroups(std::vector<ContactGroup> groups)
 {
     beginResetModel();
     m_groups = std::move(groups);
+    m_adding.reset();
     endResetModel();
 }
 
@@ -39,6 +40,11 @@ void GroupListModel::setEditable(bool on)
     m_editable = on;
     if (!m_groups.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+void GroupListModel::setAdding(std::optional<qint64> id)
+{
+    m_adding = id;
 }
 
 int GroupListModel::rowCount(const QModelIndex& parent) const
@@ -83,8 +89,8 @@ Qt::ItemFlags GroupListModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     // The first row, all contacts, is never renamed.
-    const bool added = !group(index.row()).count.has_value();
-    if (index.column() == Text && index.row() > 0 && (m_editable || added))
+    const bool adding = m_adding.has_value() && group(index.row()).id == *m_adding;
+    if (index.column() == Text && index.row() > 0 && (m_editable || adding))
         result |= Qt::ItemIsEditable;
     return result;
 }

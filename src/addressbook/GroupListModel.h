@@ -5,11 +5,12 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The rows of a group list over one vector of groups, refilled with one reset: the row text ("name (n)")
 // and the group's id. The editor of a name starts with the bare name, without the count. Names of groups
-// other than the first are editable while editing is on; a group just added stays editable.
+// other than the first are editable while editing is on, and a group just added until its first editor closes.
 class GroupListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     int append(const ContactGroup& group);
     void remove(int row);
     void setEditable(bool on);
+    // The group whose name is being given as it is added, editable whatever the mode; nothing for none.
+    void setAdding(std::optional<qint64> id);
+    [[nodiscard]] std::optional<qint64> adding() const { return m_adding; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,4 +49,5 @@ private:
     std::vector<ContactGroup> m_groups;
     QStringList m_headings;
     bool m_editable = false;
+    std::optional<qint64> m_adding;
 };

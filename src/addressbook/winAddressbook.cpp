@@ -92,7 +92,8 @@ void winAddressbook::buildControls()
 
     DesignLayout::setTabChain({listboxAddress, btnAdd, bevelEditAdressbook, SearchAddressbook, listboxGroup});
 
-    connect(listboxAddress, &QAbstractItemView::doubleClicked, this, &winAddressbook::listboxAddress_DoubleClick);
+    // A double click anywhere in the list picks, below the last row too.
+    connect(listboxAddress, &ListBox::doubleClick, this, &winAddressbook::listboxAddress_DoubleClick);
     connect(listboxAddress, &ListBox::CellLostFocus, this, &winAddressbook::listboxAddress_CellLostFocus);
     connect(btnAdd, &QPushButton::clicked, this, &winAddressbook::btnAdd_Action);
     connect(bevelAddContact, &QToolButton::clicked, this, &winAddressbook::bevelAddContact_Action);
@@ -264,10 +265,10 @@ void winAddressbook::listGroup()
 
 void winAddressbook::search()
 {
-    std::pair<QString, QString> key{SearchAddressbook->Text(), listboxGroup->selectedGroupId()};
-    if (m_shownSearch == key)
+    ShownSearch key{SearchAddressbook->Text(), listboxGroup->selectedGroupId(), m_app.DBprefs().changeStamp()};
+    if (key.stamp && m_shownSearch == key)
         return;
-    showContacts(m_search.search(key.second, key.first));
+    showContacts(m_search.search(key.groupId, key.text));
     m_shownSearch = std::move(key);
 }
 

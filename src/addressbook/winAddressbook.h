@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <utility>
 
 class App;
 class ContactListModel;
@@ -66,9 +65,17 @@ private:
     ContactSearch m_search;
     DesignLayout* m_layout = nullptr;
     ContactListModel* m_contactRows = nullptr;
-    // The search text and group that the contact list shows the result of; a typed character searches twice
-    // in a row, and the second search would find the same rows.
-    std::optional<std::pair<QString, QString>> m_shownSearch;
+    // The search text and group that the contact list shows the result of, and the file's state when it was
+    // made. A typed character searches twice in a row, and the second search would find the same rows; a
+    // search after anything in the file changed (an import, another window) runs again.
+    struct ShownSearch
+    {
+        QString text;
+        QString groupId;
+        std::optional<Database::ChangeStamp> stamp;
+        bool operator==(const ShownSearch&) const = default;
+    };
+    std::optional<ShownSearch> m_shownSearch;
 
     ListBox* listboxAddress = nullptr;
     QPushButton* btnAdd = nullptr;

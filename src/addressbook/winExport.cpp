@@ -25,6 +25,8 @@ winExport::winExport(App& app)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("winExport"));
+    // While it is open the other windows take no input; it is still shown without waiting for it.
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Exportieren"));
     setFixedSize(designSize);
     buildControls();

@@ -66,6 +66,8 @@ winImport::winImport(App& app)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("winImport"));
+    // While it is open the other windows take no input; it is still shown without waiting for it.
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Importieren"));
     setFixedSize(designSize);
     m_columns = new ImportColumnsModel(this);

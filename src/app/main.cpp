@@ -1,3 +1,4 @@
+#include "app/ApplicationIdentity.h"
 #include "app/SingleInstance.h"
 #include "app/WindowDirectory.h"
 #include "controls/QtApplicationControl.h"
@@ -26,12 +27,7 @@ int main(int argc, char* argv[])
         return *checked;
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kvelta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kvelta"));
-    QApplication::setOrganizationDomain(QStringLiteral("kvelta.net"));
-    // The program ends when its main window closes or on a quit command, never because the setup
-    // assistant or a prompt was the last window to close.
-    QApplication::setQuitOnLastWindowClosed(false);
+    ApplicationIdentity::apply();
 
     // A phone number comes as a tel: or sms: address on the command line. When the program runs
     // already, that instance gets it and this start ends here.

@@ -4,11 +4,12 @@
 
 namespace ReceiverNumber {
 
-// Brings a phone number handed over by another program into the form the gateway expects for German
-// numbers: only digits, "+", "*" and "#" are kept (no letter, blank, control or invisible character
-// that would make the receiver box show one number and send another), "+" is dropped, then the number
-// is written with "0049" in front. Only the German country code is recognised. A "#" is kept only at
-// the end, as in a service code: inside the receiver box's text it would start a contact's number.
+// Brings a phone number handed over by another program into the international form the gateway expects:
+// only digits, "*" and "#" are kept (no letter, blank, control or invisible character that would make the
+// receiver box show one number and send another), and the number is written with "0049" in front. A number
+// that begins with an international prefix ("+" or "00") and another country's code than 49 keeps its
+// country and gets "00" in front instead. A "#" is kept only at the end, as in a service code: inside the
+// receiver box's text it would start a contact's number.
 [[nodiscard]] QString normalise(const QString& number);
 
 } // namespace ReceiverNumber

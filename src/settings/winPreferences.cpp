@@ -361,24 +361,6 @@ void winPreferences::btnCancel_Action()
     close();
 }
 
-// Escape, Cancel, the frame's close button and the Help button all end here without storing anything; OK
-// too, once it has stored.
-void winPreferences::reject()
-{
-    restoreMessageAreas();
-    QDialog::reject();
-}
-
-// The read-only switch acts on the main window while the box is clicked; a window closed without OK must
-// not leave it differing from the stored setting.
-void winPreferences::restoreMessageAreas()
-{
-    if (m_app.quitRequested())
-        return;
-    if (MainWindowLink* main = m_app.windows().existingMainWindow())
-        main->setMessageAreasReadOnly(flagIsOn(m_app.disable_text));
-}
-
 void winPreferences::btnOK_Action()
 {
     const PreferencesForm entered = form();

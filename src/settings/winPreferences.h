@@ -39,7 +39,6 @@ public:
     [[nodiscard]] bool StretchWindow() const { return m_stretchWindow; }
 
 protected:
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -79,8 +78,6 @@ private:
     // Grows or shrinks the window to size, its top left corner in place, through the animation kit.
     void animateTo(QSize size);
     void moveEnded();
-    // Puts the message areas of the main window back to what the settings say.
-    void restoreMessageAreas();
 
     App& m_app;
     DesignLayout* m_layout = nullptr;

@@ -24,7 +24,7 @@ DownloadThread::DownloadThread(const QString& url, const QString& folder, int li
 DownloadThread::~DownloadThread()
 {
     if (m_running)
-        discard();
+        release();
 }
 
 QString DownloadThread::targetPath() const
@@ -113,21 +113,17 @@ void DownloadThread::finish(Outcome outcome, const QString& text)
 {
     if (!m_running)
         return;
-    if (outcome != Outcome::Completed)
-        discard();
-    m_reply.reset();
+    release();
     m_running = false;
     emit rowChanged(m_listindex, text);
     emit ended(outcome);
 }
 
-void DownloadThread::discard()
+void DownloadThread::release()
 {
     m_reply.reset();
     if (m_file.isOpen())
         m_file.close();
-    if (!m_file.fileName().isEmpty())
-        QFile::remove(m_file.fileName());
 }
 
 QString DownloadThread::progressText(qint64 received, qint64 expected)

@@ -12,7 +12,8 @@ struct HttpFailure;
 
 // Downloads one update image into a folder while the event loop goes on. The data goes to "name.part"
 // chunk by chunk and becomes "name" only when the whole answer came with a 2xx status; a cancel or a
-// failure removes the part file. The image is never run. It reports the text of its own log row by
+// failure leaves what arrived under "name.part", so that the user sees what happened and no half image
+// passes for a whole one. The image is never run. It reports the text of its own log row by
 // index and the share done; it touches no window, so a task whose owner goes away simply stops.
 class DownloadThread : public QObject
 {
@@ -74,7 +75,8 @@ private:
     void transferFailed();
     [[nodiscard]] bool keep();
     void finish(Outcome outcome, const QString& text);
-    void discard();
+    // Ends the transfer and closes the part file where it stands.
+    void release();
 
     QString m_url;
     QString m_folder;

@@ -9,6 +9,7 @@
 #include "support/UpdateCheck.h"
 #include "support/UpdateInfo.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,7 +46,8 @@ QLabel* label(DesignLayout& layout, QWidget* parent, const char* name, const QSt
 } // namespace
 
 winUpdate::winUpdate(App& app)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_app(app)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("winUpdate"));
@@ -130,18 +132,28 @@ void winUpdate::keyPressEvent(QKeyEvent* event)
 void winUpdate::searchUpdateApp()
 {
     txtAktuelleVersionWert->setText(VersionText());
-    // No information reads as an empty answer, which differs from every version text.
-    const QString text = UpdateCheck(m_app.serviceBaseUrl()).fetch().value_or(QString());
-    const UpdateInfo info = UpdateInfo::read(text);
+    const std::optional<QString> text = UpdateCheck(m_app.serviceBaseUrl()).fetch();
+    if (!text) {
+        // Nothing is known of a new version, so none is announced and nothing can be downloaded.
+        StaticText1->setText(QStringLiteral("Die Update-Informationen konnten nicht abgerufen werden."));
+        offerCloseOnly();
+        return;
+    }
+    const UpdateInfo info = UpdateInfo::read(*text);
     if (!UpdateInfo::differs(info.version, txtAktuelleVersionWert->text())) {
         txtInternetVersionWert->setText(QStringLiteral("keine neuere Version verfügbar"));
-        btnDownload->setText(captionClose);
-        btnClose->setVisible(false);
+        offerCloseOnly();
         return;
     }
     txtInternetVersionWert->setText(info.version);
     m_LinkToDownload = info.downloadAddress;
     m_executable = info.executable;
+}
+
+void winUpdate::offerCloseOnly()
+{
+    btnDownload->setText(captionClose);
+    btnClose->setVisible(false);
 }
 
 void winUpdate::btnDownload_Action()
@@ -189,6 +201,18 @@ void winUpdate::btnClose_Action()
         btnClose->setText(captionClose);
         btnDownload->setText(captionDownloadAgain);
     }
+}
+
+// The window manager's close acts as the closing button: a running download is aborted, and the window
+// closes in every state.
+void winUpdate::closeEvent(QCloseEvent* event)
+{
+    if (!m_stopped) {
+        m_stopped = true;
+        if (m_download)
+            m_download->stop();
+    }
+    QWidget::closeEvent(event);
 }
 
 void winUpdate::disclosureTri_Action()

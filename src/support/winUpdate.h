@@ -39,12 +39,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     explicit winUpdate(App& app);
 
     void buildControls();
     void searchUpdateApp();
+    // The one button left closes the window; nothing is offered.
+    void offerCloseOnly();
     void run();
     void btnDownload_Action();
     void btnClose_Action();

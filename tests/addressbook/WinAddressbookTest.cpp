@@ -470,6 +470,52 @@ TEST_F(WinAddressbookTest, GroupsAreAddedNamedAndDeletedAfterTheQuestion)
     EXPECT_EQ(rowTexts(groups()).size(), 3);
 }
 
+// A new group's name is given as it is added; after that it is renamed in edit mode only.
+TEST_F(WinAddressbookTest, AnAddedGroupIsRenamedOnlyWhileAddedOrInEditMode)
+{
+    winAddressbook& window = open();
+    bevel("bevelEditAdressbook").click();
+    bevel("bevelAddGroup").click();
+    ASSERT_TRUE(groups().isEditing());
+    type(QStringLiteral("Verein"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !groups().isEditing(); }));
+    bevel("bevelEditAdressbook").click();
+
+    window.activateWindow();
+    groups().setListIndex(3);
+    groups().setFocus();
+    QTest::keyClick(&groups(), Qt::Key_F2);
+    EXPECT_FALSE(groups().isEditing());
+    QTest::keyClicks(&groups(), QStringLiteral("x"));
+    EXPECT_FALSE(groups().isEditing());
+    EXPECT_EQ(rowTexts(groups()).at(3), QStringLiteral("Verein"));
+
+    bevel("bevelEditAdressbook").click();
+    groups().setFocus();
+    QTest::keyClick(&groups(), Qt::Key_F2);
+    ASSERT_TRUE(groups().isEditing());
+    type(QStringLiteral("Club"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !groups().isEditing(); }));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT group_name FROM groups ORDER BY id DESC LIMIT 1")),
+              QStringList{QStringLiteral("Club")});
+}
+
+// Return searches the text in the field again: rows stored meanwhile, by an import or another window, appear.
+TEST_F(WinAddressbookTest, ReturnSearchesAgainOnTheSameText)
+{
+    open();
+    focusSearch();
+    QTest::keyClicks(&field(), QStringLiteral("koch"));
+    EXPECT_EQ(names(), split("Koch"));
+    contact(db(), QStringLiteral("Kochmann"), QStringLiteral("Eva"), {}, QStringLiteral("0049111"));
+    EXPECT_EQ(names(), split("Koch"));
+    QTest::keyClick(&field(), Qt::Key_Return);
+    EXPECT_EQ(field().Text(), QStringLiteral("koch"));
+    EXPECT_EQ(names(), split("Koch|Kochmann"));
+}
+
 TEST_F(WinAddressbookTest, AFailedInsertAddsNoRow)
 {
     open();
@@ -517,6 +563,24 @@ TEST_F(WinAddressbookPick, ADoubleClickPicksEvenInEditMode)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(winAddressbook::existing(), nullptr);
     EXPECT_EQ(receiver().currentText(), QStringLiteral("0049160123456"));
+}
+
+// A double click below the last row is a pick too; with no contact selected, the receiver stays.
+TEST_F(WinAddressbookPick, ADoubleClickBelowTheLastRowPicks)
+{
+    receiver().setEditText(QStringLiteral("alt"));
+    open();
+    contact(db(), QStringLiteral("Spät"), {}, {}, QStringLiteral("0049111"));
+    contacts().setListIndex(-1);
+    const QRect last = contacts().visualRect(contacts().model()->index(contacts().model()->rowCount() - 1, 0));
+    const QPoint below(last.center().x(), last.bottom() + 30);
+    ASSERT_LT(below.y(), contacts().viewport()->height());
+    ASSERT_FALSE(contacts().indexAt(below).isValid());
+    QTest::mouseDClick(contacts().viewport(), Qt::LeftButton, {}, below);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(winAddressbook::existing(), nullptr);
+    EXPECT_EQ(receiver().currentText(), QStringLiteral("alt"));
+    EXPECT_GE(receiver().findText(QStringLiteral("Spät #0049111#")), 0);
 }
 
 TEST_F(WinAddressbookPick, ReturnPicksAndWithoutASelectionTheReceiverStays)

@@ -91,7 +91,7 @@ TEST_F(WinExportTest, OpensWithAllContactsChosenAndTheDelimiters)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Exportieren"));
     EXPECT_EQ(window.size(), QSize(600, 400));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(window.windowModality(), Qt::NonModal);
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(get<QLabel>("Label1").text(), QStringLiteral("Adressbuch exportieren"));
     EXPECT_EQ(get<QLabel>("Label1").font().pointSize(), 25);
     EXPECT_EQ(get<QLabel>("Label2").text(), QStringLiteral("Beschreibung Export"));

@@ -156,6 +156,7 @@ TEST_F(WinImportTest, AFreshWindowShowsTheFilePageWithItsDefaults)
 {
     winImport& w = open();
     EXPECT_EQ(w.windowTitle(), u("Importieren"));
+    EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(w.size(), QSize(600, 400));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_EQ(page(), 0);
@@ -499,6 +500,11 @@ TEST_F(WinImportTest, ANewGroupCanBeMadeOnTheGroupPage)
     groups.model()->setData(groups.editedCell(), u("Import"));
     groups.closeOpenEditor();
     groups.setListIndex(2);
+    // Its name is given as it is added; afterwards it stays as it is.
+    groups.setFocus();
+    QTest::keyClick(&groups, Qt::Key_F2);
+    EXPECT_FALSE(groups.isEditing());
+    EXPECT_FALSE(groups.model()->flags(groups.model()->index(2, 0)).testFlag(Qt::ItemIsEditable));
     importAndWait();
     const QStringList id = column(db(), QStringLiteral("SELECT id FROM groups WHERE group_name = 'Import'"));
     ASSERT_EQ(id.size(), 1);

@@ -298,4 +298,32 @@ TEST_F(PreferencesPasswordPrompt, GuardsAnyActionAndCancelRunsNothing)
     EXPECT_FALSE(m_test.application.quitCalled());
 }
 
+// Every way of leaving the prompt but the right password is its Cancel: the frame's close box too.
+TEST_F(PreferencesPasswordPrompt, CancelEscapeAndTheFrameRunNothing)
+{
+    m_app.AdminPassword = PasswordHash::make(QStringLiteral("Chef"));
+    const struct
+    {
+        const char* name;
+        void (*close)(QWidget*);
+    } cases[] = {
+        {"Cancel", [](QWidget* p) { clickCancel(p); }},
+        {"Escape", [](QWidget* p) { QTest::keyClick(field(p), Qt::Key_Escape); }},
+        {"the frame's close box", [](QWidget* p) { p->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        winPreferencesPassword::guard(m_app, [&] { ++runs; });
+        QWidget* prompt = winPreferencesPassword::existing();
+        ASSERT_NE(prompt, nullptr);
+        enter(prompt, QStringLiteral("chef"));
+        c.close(prompt);
+        EXPECT_EQ(runs, 0);
+        EXPECT_TRUE(released<winPreferencesPassword>());
+        EXPECT_EQ(winPreferences::existing(), nullptr);
+        EXPECT_FALSE(m_test.application.quitCalled());
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/PasswordHash.h"
+#include "core/PhoneUri.h"
 #include "core/ReceiverEntry.h"
 #include "mainwindow/winMain.h"
 #include "settings/winAssisistent.h"
@@ -235,6 +236,30 @@ TEST_F(HandedOverNumber, ReplacesTheReceiverForOdocEventsOnly)
 
     EXPECT_FALSE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("oapp"), QStringLiteral("0111")));
     EXPECT_EQ(receiver(), QStringLiteral("0049"));
+}
+
+// Another program hands over tel: and sms: addresses; a foreign number keeps its country code.
+TEST_F(HandedOverNumber, AddressesFromOtherProgramsLandInTheReceiverBox)
+{
+    m_app.Event_Open();
+    ASSERT_NE(winMain::existing(), nullptr);
+    const struct
+    {
+        const char* uri;
+        const char* shown;
+    } cases[] = {
+        {"tel:+43-660-1234567", "00436601234567"},
+        {"sms:0041441234567?body=Hallo", "0041441234567"},
+        {"tel:+49-111-222-333", "0049111222333"},
+        {"tel:0111%20222", "0049111222"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        const std::optional<QString> number = PhoneUri::fromArguments({QString::fromLatin1(c.uri)});
+        ASSERT_TRUE(number.has_value());
+        EXPECT_TRUE(m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), *number));
+        EXPECT_EQ(receiver(), QString::fromLatin1(c.shown));
+    }
 }
 
 TEST_F(HandedOverNumber, TheReceiverBoxShowsExactlyWhatWillBeSent)

@@ -21,11 +21,40 @@ TEST(ReceiverNumberNormalisation, WritesGermanNumbersWith0049)
         {"no prefix", "111 222 333", "0049111222333"},
         {"already international", "0049 111 222 333", "0049111222333"},
         {"empty", "", "0049"},
-        {"another country loses one zero", "0041 44 123", "004904144123"},
         {"letters and other characters go", "0111.222 abc", "0049111222"},
         {"a tab goes", "+49\t111", "0049111"},
         {"0049 after removal only", "+0049 1", "00491"},
         {"single zero", "0", "0049"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReceiverNumber::normalise(QString::fromUtf8(c.given)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(ReceiverNumberNormalisation, AForeignNumberKeepsItsCountry)
+{
+    struct Case
+    {
+        const char* name;
+        const char* given;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plus and Austria", "+43 660 1234567", "00436601234567"},
+        {"plus with dashes", "+43-660-1234567", "00436601234567"},
+        {"00 and Switzerland", "0041 44 1234567", "0041441234567"},
+        {"plus in brackets", "(+1) 212 555 0100", "0012125550100"},
+        {"a one-digit country code", "+7 495 1234567", "0074951234567"},
+        // No country code begins with 0: these are German numbers written oddly, and follow the usual rule.
+        {"plus and a national number", "+0111 222", "0049111222"},
+        {"three zeros", "000111", "004900111"},
+        {"plus alone", "+", "0049"},
+        {"00 alone", "00", "00490"},
+        // A plus that does not lead is no prefix.
+        {"plus inside", "0111+43", "004911143"},
+        // Without a prefix 43 is no country code.
+        {"no prefix", "43 660 1234567", "0049436601234567"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

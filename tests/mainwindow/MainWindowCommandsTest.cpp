@@ -30,10 +30,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -112,25 +114,83 @@ TEST_F(MainWindowMenuCommands, EachCommandShowsItsWindowOnce)
     {
         const char* entry;
         const Shown& shown;
+        Qt::WindowModality modality;
     } cases[] = {
-        {"AppkFileImportieren", importer},   {"AppkFileExportieren", exporter}, {"HilfeÜberKvelta", about},
-        {"HilfeFeedbackabgeben", reportBug}, {"HilfeAsisstent", assistant},
+        {"AppkFileImportieren", importer, Qt::ApplicationModal},
+        {"AppkFileExportieren", exporter, Qt::ApplicationModal},
+        {"HilfeÜberKvelta", about, Qt::NonModal},
+        {"HilfeFeedbackabgeben", reportBug, Qt::NonModal},
+        {"HilfeAsisstent", assistant, Qt::NonModal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         QAction* entry = menuEntry(c.entry);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(c.shown.window(), nullptr);
+        // Every command returns at once: no window is waited for.
         entry->trigger();
         QWidget* shown = c.shown.window();
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isVisible());
-        EXPECT_EQ(shown->windowModality(), Qt::NonModal);
+        EXPECT_EQ(shown->windowModality(), c.modality);
         entry->trigger();
         EXPECT_EQ(c.shown.window(), shown);
+        if (c.modality != Qt::NonModal) {
+            shown->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
     EXPECT_TRUE(m_test.urlOpener.opened().isEmpty());
+}
+
+// While the import or the export is open, the main window and the address book take no input from the
+// window system; once it has closed, they do again.
+TEST_F(MainWindowMenuCommands, ImportAndExportTakeAllInputWhileTheyAreOpen)
+{
+    winMain& w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* templatesButton =
+        toolbar()->widgetForAction(toolbar()->findChild<QAction*>(QStringLiteral("toolVorlage")));
+    ASSERT_NE(templatesButton, nullptr);
+    const auto clickTemplates = [&] {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {},
+                          templatesButton->mapTo(&w, templatesButton->rect().center()));
+    };
+    for (const auto& [entry, modal] :
+         {std::pair{"AppkFileImportieren", &importer}, std::pair{"AppkFileExportieren", &exporter}}) {
+        SCOPED_TRACE(entry);
+        clickTool("toolAddressbook");
+        QWidget* book = addressbook.window();
+        ASSERT_NE(book, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(book));
+        auto* ok = book->findChild<QPushButton*>(QStringLiteral("btnAdd"));
+        const auto clickOk = [&] {
+            QTest::mouseClick(book->windowHandle(), Qt::LeftButton, {}, ok->mapTo(book, ok->rect().center()));
+        };
+
+        menuEntry(entry)->trigger();
+        QWidget* shown = modal->window();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        EXPECT_EQ(QApplication::activeModalWidget(), shown);
+
+        clickTemplates();
+        EXPECT_EQ(vorlage.window(), nullptr);
+        clickOk();
+        EXPECT_EQ(addressbook.window(), book);
+        EXPECT_TRUE(book->isVisible());
+
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(modal->window(), nullptr);
+        clickOk();
+        EXPECT_TRUE(QTest::qWaitFor([] { return addressbook.window() == nullptr; }));
+        clickTemplates();
+        ASSERT_NE(vorlage.window(), nullptr);
+        vorlage.window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainWindowMenuCommands, HelpAndTopUpOpenTheServicePages)

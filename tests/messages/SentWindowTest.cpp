@@ -270,6 +270,46 @@ TEST_F(SentWindow, TheRefreshAsksForTheOpenEntriesAndShowsTheirNewStatus)
     EXPECT_EQ(label("lblTime"), QStringLiteral("01.07.24 14:00"));
 }
 
+// A press reads the list once; each stored answer, its fields read without the blanks around them, updates
+// the rows of its message id in place, asked for once, while the selection stays where it was.
+TEST_F(SentWindow, AnswersUpdateTheirRowsInPlaceAndEachPressReadsTheListOnce)
+{
+    add(1, null(), QStringLiteral("m1"), QStringLiteral("eins"));
+    add(2, null(), QStringLiteral("m1"), QStringLiteral("zwei"));
+    add(3, null(), QStringLiteral("m3"), QStringLiteral("drei"));
+    m_gateway.setStatusAnswer("m1", FakeGatewayAnswer::text(" 101 , 1719835200 \r\n"));
+    m_gateway.setStatusAnswer("m3", FakeGatewayAnswer::delayed("103\n", 300));
+    winSent& window = open();
+    window.findChild<StatusRefresh*>()->setTimeZone(QTimeZone("Europe/Berlin"));
+    select(1);
+    ASSERT_EQ(cell(1, SentListModel::Id), QStringLiteral("2"));
+
+    refresh();
+    ASSERT_TRUE(m_gateway.waitForRequests(2));
+    // Rows stored while the answers come in wait for the next press.
+    add(4, null(), QStringLiteral("m4"), QStringLiteral("vier"));
+    ASSERT_TRUE(waitForRefreshEnd(20000));
+    EXPECT_EQ(ids(), (QStringList{"3", "2", "1"}));
+    QByteArrayList asked;
+    for (const FakeGatewayRequest& request : m_gateway.requests())
+        asked.append(request.value("id"));
+    EXPECT_EQ(asked, (QByteArrayList{"m1", "m3"}));
+
+    EXPECT_EQ(list().ListIndex(), 1);
+    EXPECT_EQ(part<QPlainTextEdit>("txtAreaSMS").toPlainText(), QStringLiteral("zwei"));
+    EXPECT_EQ(label("lblStatus"), received);
+    EXPECT_EQ(label("lblTime"), QStringLiteral("01.07.24 14:00"));
+    EXPECT_EQ(column(1, "status"), QStringLiteral("101"));
+    EXPECT_EQ(column(2, "status"), QStringLiteral("101"));
+    EXPECT_EQ(column(3, "status"), QStringLiteral("103"));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(hasPicture(row)) << row;
+
+    refresh();
+    EXPECT_EQ(ids(), (QStringList{"4", "3", "2", "1"}));
+    ASSERT_TRUE(waitForRefreshEnd(20000));
+}
+
 TEST_F(SentWindow, WithNoOpenEntryTheRefreshEndsAtOnce)
 {
     add(1, QStringLiteral("103"), QStringLiteral("m1"));

@@ -457,7 +457,7 @@ TEST_F(Preferences, UncheckingTheUserBoxRemovesTheUserPassword)
     EXPECT_EQ(storedRows().front().value(QStringLiteral("user_password")).toString(), QString());
 }
 
-TEST_F(Preferences, TheReadOnlySwitchActsAtOnceAndACloseWithoutOkTakesItBack)
+TEST_F(Preferences, TheReadOnlySwitchActsAtOnceAndStaysAfterACloseWithoutOk)
 {
     m_app.drafts_admin = QStringLiteral("True");
     m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
@@ -473,17 +473,31 @@ TEST_F(Preferences, TheReadOnlySwitchActsAtOnceAndACloseWithoutOkTakesItBack)
     };
     for (const auto& c : closings) {
         SCOPED_TRACE(c.name);
+        main.setMessageAreasReadOnly(false);
         open();
         box("chkDisableText").click();
         EXPECT_TRUE(MainControls(main).txtAreaMessageStandard->isReadOnly());
         EXPECT_TRUE(MainControls(main).txtAreaMessageMass->isReadOnly());
         c.close(*this);
         EXPECT_TRUE(closed());
-        EXPECT_FALSE(MainControls(main).txtAreaMessageStandard->isReadOnly());
-        EXPECT_FALSE(MainControls(main).txtAreaMessageMass->isReadOnly());
+        // What the box did while the window was open stays; only the setting is not stored.
+        EXPECT_TRUE(MainControls(main).txtAreaMessageStandard->isReadOnly());
+        EXPECT_TRUE(MainControls(main).txtAreaMessageMass->isReadOnly());
         EXPECT_EQ(m_app.disable_text, QString());
         EXPECT_EQ(storedRows().front().value(QStringLiteral("disable_text")), QVariant());
     }
+
+    // Unticked and left the same way, the areas stay editable although the setting says read-only.
+    m_app.disable_text = QStringLiteral("True");
+    main.setMessageAreasReadOnly(true);
+    open();
+    box("chkDisableText").click();
+    EXPECT_FALSE(MainControls(main).txtAreaMessageStandard->isReadOnly());
+    clickCancel();
+    EXPECT_TRUE(closed());
+    EXPECT_FALSE(MainControls(main).txtAreaMessageStandard->isReadOnly());
+    EXPECT_FALSE(MainControls(main).txtAreaMessageMass->isReadOnly());
+    EXPECT_EQ(m_app.disable_text, QStringLiteral("True"));
 }
 
 TEST_F(Preferences, StoredValuesComeBackUnchangedThroughOpenAndOk)

@@ -158,16 +158,18 @@ TEST_F(Download, UnknownSizeShowsDotsAndNoPercentage)
     EXPECT_TRUE(m_percents.isEmpty());
 }
 
-TEST_F(Download, StopEndsAtOnceAndLeavesNoFile)
+TEST_F(Download, StopEndsAtOnceAndLeavesThePartialFile)
 {
-    m_server.setAnswer("/Kvelta.dmg", FakeUpdateAnswer::held(image(100000), 20480));
+    const QByteArray bytes = image(100000);
+    m_server.setAnswer("/Kvelta.dmg", FakeUpdateAnswer::held(bytes, 20480));
     start(m_server.address("/Kvelta.dmg"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_rows.contains(QStringLiteral("Herunterladen 20%")); }, 10000));
     m_task->stop();
     EXPECT_EQ(m_outcome, Outcome::Cancelled);
     EXPECT_EQ(m_rows.last(), QStringLiteral("Download beendet. 20 kilobytes"));
     EXPECT_FALSE(m_task->isRunning());
-    EXPECT_TRUE(entries(desktop()).isEmpty());
+    EXPECT_EQ(entries(desktop()), QStringList{QStringLiteral("Kvelta.dmg.part")});
+    EXPECT_EQ(contents(onDesktop(QStringLiteral("Kvelta.dmg.part"))), bytes.left(20480));
     // Whatever the server does later reaches nobody.
     const qsizetype rows = m_rows.size();
     m_server.release();
@@ -185,8 +187,9 @@ TEST_F(Download, RedirectsAreFollowedAndTheFileKeepsTheAddressName)
     EXPECT_EQ(contents(onDesktop(QStringLiteral("Kvelta.dmg"))), QByteArray("image"));
 }
 
-// Every way a download can go wrong ends the same: "Download fehlgeschlagen." and nothing on the Desktop.
-TEST_F(Download, FailuresLeaveNothingBehind)
+// Every way a download can go wrong ends the same: "Download fehlgeschlagen.", no file under the image's
+// name, and what arrived, if anything was asked for, in the part file.
+TEST_F(Download, FailuresLeaveOnlyThePartFile)
 {
     struct Case
     {
@@ -226,6 +229,7 @@ TEST_F(Download, FailuresLeaveNothingBehind)
         SCOPED_TRACE(c.name);
         m_server.setAnswer("/Kvelta.dmg", c.answer);
         const int before = m_server.requestCount();
+        ASSERT_TRUE(QDir(desktop()).removeRecursively());
         m_rows.clear();
         m_outcome.reset();
         start(c.url, c.limits);
@@ -233,7 +237,8 @@ TEST_F(Download, FailuresLeaveNothingBehind)
         EXPECT_EQ(m_outcome, Outcome::Failed);
         EXPECT_EQ(m_rows.last(), QStringLiteral("Download fehlgeschlagen."));
         EXPECT_EQ(m_server.requestCount() - before, c.requests);
-        EXPECT_TRUE(entries(desktop()).isEmpty()) << entries(desktop()).join(QLatin1Char(' ')).toStdString();
+        const QStringList left = c.requests == 0 ? QStringList() : QStringList{QStringLiteral("Kvelta.dmg.part")};
+        EXPECT_EQ(entries(desktop()), left);
         m_server.release();
     }
 }
@@ -266,14 +271,20 @@ TEST_F(Download, HostileNamesStayInsideTheDesktop)
     }
 }
 
-TEST_F(Download, ATaskThatGoesAwayStopsAndRemovesItsPartFile)
+TEST_F(Download, ATaskThatGoesAwayStopsAndLeavesItsPartFile)
 {
-    m_server.setAnswer("/Kvelta.dmg", FakeUpdateAnswer::held(image(100000), 30000));
+    const QByteArray bytes = image(100000);
+    m_server.setAnswer("/Kvelta.dmg", FakeUpdateAnswer::held(bytes, 30000));
     start(m_server.address("/Kvelta.dmg"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_rows.contains(QStringLiteral("Herunterladen 30%")); }, 10000));
     m_task.reset();
     EXPECT_FALSE(m_outcome.has_value());
-    EXPECT_TRUE(entries(desktop()).isEmpty());
+    EXPECT_EQ(entries(desktop()), QStringList{QStringLiteral("Kvelta.dmg.part")});
+    EXPECT_EQ(contents(onDesktop(QStringLiteral("Kvelta.dmg.part"))), bytes.left(30000));
+    // Whatever the server sends later goes nowhere.
+    m_server.release();
+    QTest::qWait(100);
+    EXPECT_EQ(contents(onDesktop(QStringLiteral("Kvelta.dmg.part"))), bytes.left(30000));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,8 @@ TEST_F(UpdateWindow, CancelStopsAtOnceAndTheDownloadCanStartAgain)
     EXPECT_EQ(btnDownload().text(), QStringLiteral("Herunterladen && Installieren"));
     EXPECT_TRUE(btnDownload().isEnabled());
     EXPECT_EQ(btnClose().text(), QStringLiteral("Schließen"));
-    EXPECT_TRUE(desktop().isEmpty());
+    // What arrived stays beside the place of the image, never under its name.
+    EXPECT_EQ(desktop(), QStringList{QStringLiteral("Kvelta.dmg.part")});
 
     QTest::mouseClick(&btnDownload(), Qt::LeftButton);
     EXPECT_EQ(btnClose().text(), QStringLiteral("Abbruch"));
@@ -193,23 +195,84 @@ TEST_F(UpdateWindow, AFailedDownloadIsLoggedAndOfferedAgain)
     EXPECT_TRUE(btnDownload().isEnabled());
     EXPECT_EQ(btnDownload().text(), QStringLiteral("Herunterladen && installieren"));
     EXPECT_EQ(btnClose().text(), QStringLiteral("Schließen"));
-    EXPECT_TRUE(desktop().isEmpty());
+    EXPECT_EQ(desktop(), QStringList{QStringLiteral("missing.dmg.part")});
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
 }
 
-// Without information the window still opens from the menu: an empty published version, and a download
-// of the empty address that fails.
-TEST_F(UpdateWindow, NoInformationShowsAnEmptyVersion)
+// Opened from the Help menu without information, the window says so and offers nothing to download.
+TEST_F(UpdateWindow, NoInformationSaysSoAndOffersNoDownload)
 {
-    m_server.setAnswer(infoPath, FakeUpdateAnswer::text("9.99;https://www.kvelta.net/x.dmg;y", 500));
-    winUpdate& window = open();
-    EXPECT_EQ(published(), QString());
-    EXPECT_EQ(window.LinkToDownload(), QString());
-    EXPECT_EQ(btnDownload().text(), QStringLiteral("Herunterladen && installieren"));
+    const struct
+    {
+        const char* name;
+        FakeUpdateAnswer answer;
+    } cases[] = {
+        {"server error", FakeUpdateAnswer::text("9.99;https://www.kvelta.net/x.dmg;y", 500)},
+        {"not found", FakeUpdateAnswer::text("Not Found", 404)},
+        {"empty answer", FakeUpdateAnswer::text("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.setAnswer(infoPath, c.answer);
+        const int before = m_server.requestCount();
+        winUpdate& window = open();
+        EXPECT_EQ(part<QLabel>("StaticText1").text(),
+                  QStringLiteral("Die Update-Informationen konnten nicht abgerufen werden."));
+        EXPECT_EQ(part<QLabel>("txtAktuelleVersionWert").text(), VersionText());
+        EXPECT_EQ(published(), QString());
+        EXPECT_EQ(window.LinkToDownload(), QString());
+        EXPECT_EQ(btnDownload().text(), QStringLiteral("Schließen"));
+        EXPECT_TRUE(btnDownload().isEnabled());
+        EXPECT_FALSE(btnClose().isVisible());
 
-    QTest::mouseClick(&btnDownload(), Qt::LeftButton);
-    ASSERT_TRUE(rowReads(0, QStringLiteral("Download fehlgeschlagen.")));
-    EXPECT_EQ(m_server.requestCount(), 1);
+        QTest::keyClick(&window, Qt::Key_Return);
+        EXPECT_TRUE(windowGone());
+        EXPECT_EQ(m_server.requestCount() - before, 1);
+        EXPECT_TRUE(desktop().isEmpty());
+    }
+}
+
+// The window manager's close box and Alt+F4 act as the closing button in every state; a download under
+// way is aborted and leaves its part file.
+TEST_F(UpdateWindow, TheFramesCloseActsAsTheClosingButton)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray version;
+        bool download;
+        bool finish;
+    } cases[] = {
+        {"no newer version", VersionText().toUtf8(), false, false},
+        {"update offered", "9.99", false, false},
+        {"downloading", "9.99", true, false},
+        {"downloaded", "9.99", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(m_test.folders.desktop()).removeRecursively());
+        publishHeldImage();
+        publish(c.version + ";" + m_server.address("/download/Kvelta.dmg") + ";Kvelta.app");
+        winUpdate& window = open();
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        if (c.download) {
+            QTest::mouseClick(&btnDownload(), Qt::LeftButton);
+            ASSERT_TRUE(rowReads(0, QStringLiteral("Herunterladen 50%")));
+        }
+        if (c.finish) {
+            m_server.release();
+            ASSERT_TRUE(rowReads(0, QStringLiteral("Download beendet. 20 kilobytes")));
+        }
+        ASSERT_TRUE(window.windowHandle()->close());
+        EXPECT_TRUE(windowGone());
+        m_server.release();
+        QTest::qWait(50);
+        const QStringList left = !c.download ? QStringList()
+                                 : c.finish  ? QStringList{QStringLiteral("Kvelta.dmg")}
+                                             : QStringList{QStringLiteral("Kvelta.dmg.part")};
+        EXPECT_EQ(desktop(), left);
+        EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+    }
 }
 
 TEST_F(UpdateWindow, AHostileAnswerIsShownAsPlainTextAndDownloadsNothingOutsideTheDesktop)
@@ -247,7 +310,7 @@ TEST_F(UpdateWindow, TheTriangleShowsAndHidesTheLog)
     EXPECT_EQ(window.height(), 360);
 }
 
-TEST_F(UpdateWindow, ClosingTheWindowDuringADownloadStopsItAndLeavesNoFile)
+TEST_F(UpdateWindow, ClosingTheWindowDuringADownloadStopsItAndLeavesThePartFile)
 {
     publishHeldImage();
     winUpdate& window = open();
@@ -259,7 +322,7 @@ TEST_F(UpdateWindow, ClosingTheWindowDuringADownloadStopsItAndLeavesNoFile)
     EXPECT_TRUE(windowGone());
     m_server.release();
     QTest::qWait(100);
-    EXPECT_TRUE(desktop().isEmpty());
+    EXPECT_EQ(desktop(), QStringList{QStringLiteral("Kvelta.dmg.part")});
     EXPECT_EQ(winUpdate::existing(), nullptr);
 }
 

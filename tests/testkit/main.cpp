@@ -1,5 +1,6 @@
 #include "core/BackupCheck.h"
 #include "testkit/SingleInstancePeer.h"
+#include "testkit/WindowFramesPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
         return *checked;
     if (const std::optional<int> peer = SingleInstancePeer::runIfRequested(argc, argv))
+        return *peer;
+    if (const std::optional<int> peer = WindowFramesPeer::runIfRequested(argc, argv))
         return *peer;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
