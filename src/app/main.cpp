@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "app/SingleInstance.h"
 #include "app/WindowDirectory.h"
 #include "core/App.h"
@@ -9,6 +10,7 @@
 #include "platform/QtApplicationControl.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtFileDialogs.h"
+#include "platform/QtTranslation.h"
 #include "platform/QtUrlOpener.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemClock.h"
@@ -49,10 +51,17 @@ int main(int argc, char* argv[])
     if (!instance.listen())
         qWarning("Kvelta cannot take requests of later starts: they will open windows of their own.");
 
+    // Every window carries the program's icon; the desktop finds the installed entry, and with it the same
+    // icon, by this name.
+    QApplication::setWindowIcon(ProgramIcon::icon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kvelta"));
+    // Qt's own dialogs and buttons speak the desktop's language, as the system's do.
+    const QtTranslation qtTexts;
+
     QtDialogs dialogs;
-    QtFileDialogs fileDialogs;
-    QtUrlOpener urlOpener;
     StandardFolders folders;
+    QtFileDialogs fileDialogs(folders);
+    QtUrlOpener urlOpener;
     SystemClock clock;
     QtApplicationControl control;
     FreedesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral("Kvelta"));
