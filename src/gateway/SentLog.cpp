@@ -1,6 +1,6 @@
 #include "gateway/SentLog.h"
 
-#include "core/Database.h"
+#include "core/SentMessages.h"
 #include "gateway/GatewayRequests.h"
 
 #include <QLocale>
@@ -10,11 +10,9 @@ namespace SentLog {
 bool append(Database& db, const QDateTime& answered, const SmsSend& sms, const QString& messageId)
 {
     const QLocale locale;
-    return db.execute(QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status_id) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {locale.toString(answered.date(), QLocale::ShortFormat),
-                       locale.toString(answered.time(), QLocale::ShortFormat), sms.route, sms.receiverField, sms.text,
-                       messageId});
+    return SentMessages::append(db, {locale.toString(answered.date(), QLocale::ShortFormat),
+                                     locale.toString(answered.time(), QLocale::ShortFormat), sms.route,
+                                     sms.receiverField, sms.text, messageId});
 }
 
 } // namespace SentLog

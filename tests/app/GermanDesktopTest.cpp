@@ -1,6 +1,8 @@
 #include "app/WindowDirectory.h"
 #include "controls/ListBox.h"
 #include "controls/MenuBar1.h"
+#include "controls/QtDialogs.h"
+#include "controls/QtFileDialogs.h"
 #include "controls/TextArea.h"
 #include "core/App.h"
 #include "core/Translations.h"
@@ -8,13 +10,12 @@
 #include "messages/SentListModel.h"
 #include "messages/winSent.h"
 #include "platform/Platform.h"
-#include "platform/QtDialogs.h"
-#include "platform/QtFileDialogs.h"
 #include "platform/QtTranslation.h"
 
 #include "testkit/EnvironmentScope.h"
 #include "testkit/FakeGateway.h"
 #include "testkit/MainControls.h"
+#include "testkit/Required.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -145,12 +146,8 @@ protected:
     [[nodiscard]] QAction& menuEntry(const char* name)
     {
         auto* bar = qobject_cast<MenuBar1*>(window().menuBar());
-        QAction* entry = bar == nullptr ? nullptr : bar->entry(QString::fromUtf8(name));
-        if (entry == nullptr) {
-            ADD_FAILURE() << "no menu entry " << name;
-            std::abort();
-        }
-        return *entry;
+        return required(bar == nullptr ? nullptr : bar->entry(QString::fromUtf8(name)),
+                        std::string("the menu entry ") + name);
     }
 
     GermanSession m_session;
@@ -243,11 +240,11 @@ TEST_F(GermanDesktop, BoxesNumbersAndTheSentLogInGerman)
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui.btnSendStandard->isEnabled(); }, 5000));
     m_windows.show(AppWindows::Window::SentLog);
-    ASSERT_NE(winSent::existing(), nullptr);
-    auto* list = winSent::existing()->findChild<ListBox*>(QStringLiteral("listboxSent"));
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->model()->rowCount(), 1);
-    EXPECT_EQ(list->model()->index(0, SentListModel::DateTime).data().toString(), QStringLiteral("17.12.26 14:05"));
+    const ListBox& list =
+        required(required(winSent::existing(), "the sent log").findChild<ListBox*>(QStringLiteral("listboxSent")),
+                 "the sent log's list");
+    ASSERT_EQ(list.model()->rowCount(), 1);
+    EXPECT_EQ(list.model()->index(0, SentListModel::DateTime).data().toString(), QStringLiteral("17.12.26 14:05"));
 }
 
 TEST_F(GermanDesktop, TheProgramsOwnTextsStayAsTheyAre)

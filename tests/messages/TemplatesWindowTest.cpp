@@ -3,8 +3,8 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/MainWindowLink.h"
+#include "core/MessageTemplates.h"
 #include "core/PasswordHash.h"
-#include "messages/MessageTemplates.h"
 #include "messages/winTemplatePassword.h"
 #include "messages/winVorlage.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtFileDialogs.h"
+#include "controls/QtFileDialogs.h"
 
 #include "testkit/EnvironmentScope.h"
 #include "testkit/TempFolders.h"
