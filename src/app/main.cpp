@@ -10,6 +10,7 @@
 #include "platform/FreedesktopNotifier.h"
 #include "platform/Platform.h"
 #include "platform/ProcSystemInformation.h"
+#include "platform/QtTranslation.h"
 #include "platform/QtUrlOpener.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemClock.h"
@@ -45,10 +46,13 @@ int main(int argc, char* argv[])
     if (!instance.listen())
         qWarning("Kvelta cannot take requests of later starts: they will open windows of their own.");
 
+    // Qt's own dialogs and buttons speak the desktop's language, as the system's do.
+    const QtTranslation qtTexts;
+
     QtDialogs dialogs;
-    QtFileDialogs fileDialogs;
-    QtUrlOpener urlOpener;
     StandardFolders folders;
+    QtFileDialogs fileDialogs(folders);
+    QtUrlOpener urlOpener;
     SystemClock clock;
     QtApplicationControl control;
     FreedesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral("Kvelta"));

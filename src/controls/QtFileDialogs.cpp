@@ -1,8 +1,11 @@
 #include "controls/QtFileDialogs.h"
 
+#include "platform/SpecialFolders.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -13,14 +16,9 @@ QString caption(const FileDialogRequest& request)
     return request.title + QStringLiteral(" - ") + request.prompt;
 }
 
-QString startPath(const FileDialogRequest& request)
-{
-    if (request.suggestedName.isEmpty())
-        return request.folder;
-    return QDir(request.folder).filePath(request.suggestedName);
-}
-
 } // namespace
+
+QtFileDialogs::QtFileDialogs(const SpecialFolders& folders) : m_folders(folders) {}
 
 QtFileDialogs::~QtFileDialogs() = default;
 
@@ -34,4 +32,20 @@ QString QtFileDialogs::openFile(const FileDialogRequest& request)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption(request), startPath(request),
                                         request.filter);
+}
+
+QString QtFileDialogs::startFolder(const FileDialogRequest& request) const
+{
+    const QString wanted = request.folder.isEmpty() ? m_folders.documents() : request.folder;
+    if (!wanted.isEmpty() && QFileInfo(wanted).isDir())
+        return QDir(wanted).absolutePath();
+    return QDir::homePath();
+}
+
+QString QtFileDialogs::startPath(const FileDialogRequest& request) const
+{
+    const QString folder = startFolder(request);
+    if (request.suggestedName.isEmpty())
+        return folder;
+    return QDir(folder).filePath(request.suggestedName);
 }

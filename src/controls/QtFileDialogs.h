@@ -2,13 +2,25 @@
 
 #include "platform/FileDialogs.h"
 
+class SpecialFolders;
+
 // Real file dialogs; the prompt becomes part of the caption since Qt's dialogs have no prompt line.
 class QtFileDialogs : public FileDialogs
 {
 public:
-    QtFileDialogs() = default;
+    explicit QtFileDialogs(const SpecialFolders& folders);
     ~QtFileDialogs() override;
 
     [[nodiscard]] QString saveFile(const FileDialogRequest& request) override;
     [[nodiscard]] QString openFile(const FileDialogRequest& request) override;
+
+    // Where the dialog opens: the folder the request names, or Documents where it names none; the home
+    // folder where that folder does not exist (a new account has no Documents yet). Never the working
+    // directory, which Qt would take and which is wherever the program happened to be started.
+    [[nodiscard]] QString startFolder(const FileDialogRequest& request) const;
+
+private:
+    [[nodiscard]] QString startPath(const FileDialogRequest& request) const;
+
+    const SpecialFolders& m_folders;
 };
