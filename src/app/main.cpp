@@ -10,11 +10,11 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtUrlOpener.h"
+#include "platform/SessionBus.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemClock.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QTimer>
 
 #include <optional>
@@ -41,7 +41,12 @@ int main(int argc, char* argv[])
     case SingleInstance::Forwarding::Delivered:
         return 0;
     case SingleInstance::Forwarding::Failed:
-        qWarning("Kvelta is running already but did not take the request.");
+        if (number)
+            qWarning("Kvelta is running already but did not confirm that it took the number %s: it was not handed "
+                     "over.",
+                     qUtf8Printable(*number));
+        else
+            qWarning("Kvelta is running already but did not take the request.");
         return 1;
     case SingleInstance::Forwarding::NoInstance:
         break;
@@ -55,7 +60,11 @@ int main(int argc, char* argv[])
     StandardFolders folders;
     SystemClock clock;
     QtApplicationControl control;
-    FreedesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral("Kvelta"));
+    // Notifications are unavailable until the session bus has answered, which it may never do.
+    FreedesktopNotifier notifier(QStringLiteral("Kvelta"));
+    SessionBus sessionBus;
+    QObject::connect(&sessionBus, &SessionBus::answered, &notifier, &FreedesktopNotifier::useBus);
+    sessionBus.start();
     ProcSystemInformation systemInformation;
     Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
 

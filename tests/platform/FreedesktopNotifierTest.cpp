@@ -1,8 +1,15 @@
 #include "platform/FreedesktopNotifier.h"
 
+#include "testkit/SessionBusPeer.h"
 #include "testkit/TestNotificationService.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,6 +49,31 @@ TEST(FreedesktopNotifier, WithoutABusNothingIsAvailableAndNothingFails)
     EXPECT_FALSE(notifier.isAvailable());
     notifier.registerApplication({QStringLiteral("Kvelta"), {}, {}});
     notifier.notify(sent);
+}
+
+// The program's first look at a session bus that takes the connection and never answers (a stopped bus daemon):
+// the look is under way at once, notifications are simply unavailable, and the process still ends promptly.
+TEST(FreedesktopNotifier, ABusThatNeverAnswersHoldsNothingUp)
+{
+    QTemporaryDir dir;
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QDir(dir.path()).filePath(QStringLiteral("bus"))));
+    QProcess peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + mute.fullServerName());
+    peer.setProcessEnvironment(environment);
+    peer.setProgram(QCoreApplication::applicationFilePath());
+    peer.setArguments({QString::fromLatin1(SessionBusPeer::modeArgument)});
+    QElapsedTimer clock;
+    clock.start();
+    peer.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.state() == QProcess::NotRunning; }, 30000));
+    // Starting a process under the sanitizers takes a few seconds on a busy machine; connecting takes minutes.
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(peer.exitCode(), 0);
+    EXPECT_EQ(peer.readAllStandardOutput(), QByteArray("started\nunavailable\n"));
 }
 
 TEST(FreedesktopNotifier, PrioritiesBecomeTheServicesUrgency)

@@ -1,4 +1,5 @@
 #include "core/BackupCheck.h"
+#include "testkit/SessionBusPeer.h"
 #include "testkit/SingleInstancePeer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
         return *checked;
     if (const std::optional<int> peer = SingleInstancePeer::runIfRequested(argc, argv))
+        return *peer;
+    if (const std::optional<int> peer = SessionBusPeer::runIfRequested(argc, argv))
         return *peer;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

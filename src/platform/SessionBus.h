@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <memory>
+
+// The first connection to the session bus, made in a thread of its own. Connecting waits for the bus's
+// answers without a bound that helps: a bus that accepts the connection and never answers (a stopped bus
+// daemon) would hold the thread for minutes, and the program's start with it. Only the notifications wait.
+class SessionBus : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SessionBus(QObject* parent = nullptr);
+    ~SessionBus() override;
+
+    // Starts connecting and returns at once. answered() follows on this object's thread once the bus has
+    // answered or failed; never after this object has gone.
+    void start();
+
+signals:
+    // The session bus, connected or not.
+    void answered(const QDBusConnection& bus);
+
+private:
+    struct Relay;
+    std::shared_ptr<Relay> m_relay;
+};
