@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char* argv[])
@@ -24,6 +25,11 @@ int main(int argc, char* argv[])
     // The check of a backup file runs in a process of its own, without any window.
     if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
         return *checked;
+
+    // A session bus that takes connections and never answers would hold the start for ever: Qt's accessibility
+    // bridge connects to it before the first window shows. Such a bus counts as none for this run.
+    if (SessionBus::dropIfMute(1000))
+        std::fputs("Kvelta: the session bus does not answer; desktop notifications are off for this run.\n", stderr);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kvelta"));

@@ -86,8 +86,13 @@ void TextArea::setLimitText(int characters)
 
 QString TextArea::text() const
 {
+    return LineEnds::fromDisplay(plainText());
+}
+
+QString TextArea::plainText() const
+{
     if (!m_softBreaks)
-        return LineEnds::fromDisplay(toPlainText());
+        return toPlainText();
     QString joined;
     joined.reserve(document()->characterCount());
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -97,7 +102,7 @@ QString TextArea::text() const
     }
     // As toPlainText() gives it.
     joined.replace(QChar::Nbsp, QLatin1Char(' '));
-    return LineEnds::fromDisplay(joined);
+    return joined;
 }
 
 void TextArea::setText(const QString& text)
@@ -140,8 +145,7 @@ qsizetype TextArea::room() const
     if (m_limit == 0)
         return std::numeric_limits<qsizetype>::max();
     // A soft break is no character; a selection across one counts it, which errs on the safe side.
-    const qsizetype kept = TextLength::characters(m_softBreaks ? text() : toPlainText()) -
-                           TextLength::characters(textCursor().selectedText());
+    const qsizetype kept = TextLength::characters(plainText()) - TextLength::characters(textCursor().selectedText());
     return std::max<qsizetype>(0, m_limit - kept);
 }
 

@@ -26,6 +26,8 @@ public:
 
     // The text with CR line ends.
     [[nodiscard]] QString text() const;
+    // The text as toPlainText() gives it (LF line ends), without the soft breaks: what the area holds.
+    [[nodiscard]] QString plainText() const;
     // Replaces the whole text; CR, LF and CR LF are all taken as line ends.
     void setText(const QString& text);
 

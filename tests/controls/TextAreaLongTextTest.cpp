@@ -51,6 +51,8 @@ TEST(TextAreaLongText, ATextOfMegabytesShowsPromptlyAndStaysWhole)
         EXPECT_EQ(changes, 1);
         EXPECT_TRUE(seen == c.text);
         EXPECT_TRUE(area.text() == c.text);
+        // What the counters count and a send takes, in the area's own line ends.
+        EXPECT_TRUE(area.plainText() == QString(c.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     }
 }
 

@@ -1,11 +1,13 @@
 #include "platform/FreedesktopNotifier.h"
 
+#include "platform/SessionBus.h"
 #include "testkit/SessionBusPeer.h"
 #include "testkit/TestNotificationService.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -74,6 +76,23 @@ TEST(FreedesktopNotifier, ABusThatNeverAnswersHoldsNothingUp)
     EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(peer.exitCode(), 0);
     EXPECT_EQ(peer.readAllStandardOutput(), QByteArray("started\nunavailable\n"));
+}
+
+// Only a bus that takes the connection and stays silent counts as mute; a missing one fails at once anyway.
+TEST(FreedesktopNotifier, ABusThatNeverAnswersIsFoundBeforeTheStart)
+{
+    QTemporaryDir dir;
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QDir(dir.path()).filePath(QStringLiteral("bus"))));
+    const QByteArray muteAddress = "unix:path=" + QFile::encodeName(mute.fullServerName());
+    EXPECT_FALSE(SessionBus::answers(muteAddress, 300));
+    EXPECT_FALSE(SessionBus::answers(muteAddress + ",guid=0123;unix:path=/nowhere", 300));
+    EXPECT_TRUE(SessionBus::answers("unix:path=" + QFile::encodeName(dir.path()) + "/missing", 300));
+    EXPECT_TRUE(SessionBus::answers("tcp:host=127.0.0.1,port=1", 300));
+    EXPECT_TRUE(SessionBus::answers(QByteArray(), 300));
+    if (TestNotificationService::busAvailable()) {
+        EXPECT_TRUE(SessionBus::answers(qgetenv("DBUS_SESSION_BUS_ADDRESS"), 5000));
+    }
 }
 
 TEST(FreedesktopNotifier, PrioritiesBecomeTheServicesUrgency)

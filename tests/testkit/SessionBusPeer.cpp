@@ -15,6 +15,8 @@ std::optional<int> runIfRequested(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[1], modeArgument) != 0)
         return std::nullopt;
+    // As the program starts.
+    static_cast<void>(SessionBus::dropIfMute(1000));
     QCoreApplication application(argc, argv);
     FreedesktopNotifier notifier(QStringLiteral("Kvelta"));
     SessionBus bus;
