@@ -137,13 +137,9 @@ TEST_F(CsvTasks, FilesOfAHostileShapeAreRefusedWithoutReadingThemWhole)
     const Case cases[] = {
         {"no line end at all", file(QByteArray(overLong, 'x')), CsvLineReader::Failure::LineTooLong,
          CsvLineReader::Failure::LineTooLong, 0},
-        {"a first line of too many fields", file(QByteArray(CsvColumnsTask::maxColumns, ';') + "
-A;B
-"),
+        {"a first line of too many fields", file(QByteArray(CsvColumnsTask::maxColumns, ';') + "\nA;B\n"),
          CsvLineReader::Failure::TooManyFields, CsvLineReader::Failure::None, 2},
-        {"as many fields as may be", file(QByteArray(CsvColumnsTask::maxColumns - 1, ';') + "
-A;B
-"),
+        {"as many fields as may be", file(QByteArray(CsvColumnsTask::maxColumns - 1, ';') + "\nA;B\n"),
          CsvLineReader::Failure::None, CsvLineReader::Failure::None, 2},
         {"an endless line after two good ones", file("A;B\nC;D\n" + QByteArray(overLong, ';') + "\nE;F\n"),
          CsvLineReader::Failure::None, CsvLineReader::Failure::LineTooLong, 2},
