@@ -154,8 +154,9 @@ TEST_F(CsvTasks, FilesOfAHostileShapeAreRefusedWithoutReadingThemWhole)
         columnTask.format = format(c.path);
         runToEnd(columnTask);
         EXPECT_EQ(columnTask.failure(), c.columns);
-        if (c.columns != CsvLineReader::Failure::None)
+        if (c.columns != CsvLineReader::Failure::None) {
             EXPECT_EQ(columns.rowCount(), 0);
+        }
 
         CsvPreviewModel preview;
         CsvPreviewTask previewTask(preview);
