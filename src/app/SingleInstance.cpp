@@ -13,8 +13,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
-
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,9 +24,6 @@ constexpr int waitMs = 2000;
 constexpr int startWaitMs = 10000;
 constexpr int retryMs = 50;
 const QString socketName = QStringLiteral("kvelta.socket");
-// The running instance's answer once it has taken a message: only then has the request arrived.
-constexpr char taken[] = "ok\n";
-constexpr qsizetype takenBytes = sizeof(taken) - 1;
 
 // Whether the process at the other end of a local socket runs as this user.
 bool isSameUser(qintptr descriptor)
@@ -106,7 +101,6 @@ SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>&
         case Delivery::Refused:
             return Forwarding::Failed;
         case Delivery::NotListening:
-        case Delivery::Unconfirmed:
             break;
         }
         // Where no lock can be made at all, nothing can be agreed on: this start runs on its own.
@@ -133,17 +127,11 @@ SingleInstance::Delivery SingleInstance::deliver(const QByteArray& message) cons
         return Delivery::NotListening;
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(waitMs))
-            return Delivery::Unconfirmed;
+            return Delivery::NotListening;
     }
-    // Written is not taken: the running instance may close a connection it has no room for, after the line
-    // went out. Only its answer tells that the request arrived.
-    while (!socket.canReadLine() && socket.bytesAvailable() < takenBytes) {
-        if (!socket.waitForReadyRead(waitMs))
-            return Delivery::Unconfirmed;
-    }
-    if (socket.readLine(takenBytes + 1) != taken)
-        return Delivery::Unconfirmed;
     socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(waitMs);
     return Delivery::Delivered;
 }
 
@@ -166,60 +154,39 @@ bool SingleInstance::listen()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!isSameUser(socket->socketDescriptor())) {
+        if (m_openConnections >= m_maxConnections || !isSameUser(socket->socketDescriptor())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        ++m_openConnections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { readMessage(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A connection that stays silent holds a descriptor; one that was served goes sooner.
-        QTimer::singleShot(m_idleTimeoutMs, socket, [this, socket] { close(socket); });
-        // A later start writes its line right after connecting: most arrive complete and are served at once.
-        if (readMessage(socket))
-            continue;
-        // Beyond the limit the connection that has waited longest without a word makes room, so that a flood of
-        // silent connections never shuts out a start that has something to hand over.
-        if (!m_waiting.empty() && static_cast<int>(m_waiting.size()) >= m_maxConnections) {
-            auto oldest = std::find_if(m_waiting.begin(), m_waiting.end(), [](const QPointer<QLocalSocket>& s) {
-                return s.isNull() || s->bytesAvailable() == 0;
-            });
-            close(oldest == m_waiting.end() ? m_waiting.front() : *oldest);
-        }
-        m_waiting.push_back(socket);
-        connect(socket, &QObject::destroyed, this,
-                [this] { std::erase_if(m_waiting, [](const QPointer<QLocalSocket>& s) { return s.isNull(); }); });
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { static_cast<void>(readMessage(socket)); });
+        // A later start writes its line at once; a connection that stays silent holds a descriptor.
+        QTimer::singleShot(m_idleTimeoutMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        readMessage(socket);
     }
 }
 
-void SingleInstance::close(QLocalSocket* socket)
-{
-    std::erase(m_waiting, socket);
-    if (socket == nullptr)
-        return;
-    socket->abort();
-    socket->deleteLater();
-}
-
-bool SingleInstance::readMessage(QLocalSocket* socket)
+void SingleInstance::readMessage(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > SingleInstanceMessage::maxBytes) {
-            close(socket);
-            return true;
+            socket->abort();
+            socket->deleteLater();
         }
-        return false;
+        return;
     }
     // One byte more than a message may hold: a longer line is read only in part and then refused.
     const QByteArray line = socket->readLine(SingleInstanceMessage::maxBytes + 1);
-    const std::optional<SingleInstanceMessage::Message> message = SingleInstanceMessage::read(line);
-    std::erase(m_waiting, socket);
-    if (message)
-        socket->write(taken, takenBytes);
-    // Closes once the answer is written.
     socket->disconnectFromServer();
+    const std::optional<SingleInstanceMessage::Message> message = SingleInstanceMessage::read(line);
     if (!message)
-        return true;
+        return;
     switch (message->kind) {
     case SingleInstanceMessage::Message::Kind::Activate:
         emit activationRequested();
@@ -228,5 +195,4 @@ bool SingleInstance::readMessage(QLocalSocket* socket)
         emit numberReceived(message->number);
         break;
     }
-    return true;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QLocalSocket>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 
 // Keeps the program to one running instance per user. A later start hands its phone number (or just
@@ -41,9 +39,8 @@ public:
     // made for the user alone; empty when there is no such folder.
     [[nodiscard]] static QString defaultServerName();
 
-    // Hands the number (nothing: only bring the program forward) to the running instance and waits until it
-    // says it took it, trying again for a few seconds. NoInstance means this start is to become it: it holds
-    // the lock from now on and listen() follows. Failed: nothing was confirmed.
+    // Hands the number (nothing: only bring the program forward) to the running instance. NoInstance
+    // means this start is to become it: it holds the lock from now on and listen() follows.
     [[nodiscard]] Forwarding forward(const std::optional<QString>& number);
 
     // Becomes the running instance: takes the lock unless held already, replaces a socket left behind
@@ -51,7 +48,7 @@ public:
     [[nodiscard]] bool listen();
 
     // A connection that has not sent a complete line after idleTimeoutMs is closed; beyond
-    // maxConnections such ones the oldest silent one is closed to make room for a new one.
+    // maxConnections open ones a new connection is closed at once.
     void setConnectionLimits(int idleTimeoutMs, int maxConnections);
 
 signals:
@@ -62,8 +59,6 @@ private:
     enum class Delivery
     {
         NotListening,
-        // Written, but the running instance did not say it took it.
-        Unconfirmed,
         Delivered,
         Refused
     };
@@ -71,15 +66,12 @@ private:
     [[nodiscard]] bool takeLock();
     [[nodiscard]] Delivery deliver(const QByteArray& message) const;
     void acceptConnections();
-    // Serves the connection's line once it is complete; false while it is not.
-    [[nodiscard]] bool readMessage(QLocalSocket* socket);
-    void close(QLocalSocket* socket);
+    void readMessage(QLocalSocket* socket);
 
     QString m_serverName;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     int m_idleTimeoutMs = defaultIdleTimeoutMs;
     int m_maxConnections = defaultMaxConnections;
-    // Open connections that have not sent their line yet, the oldest first.
-    std::vector<QPointer<QLocalSocket>> m_waiting;
+    int m_openConnections = 0;
 };
