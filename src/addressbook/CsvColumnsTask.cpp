@@ -15,13 +15,18 @@ void CsvColumnsTask::start()
     m_fields.clear();
     m_listed = 0;
     CsvLineReader reader(format.encoding);
-    m_readable = reader.open(format.path);
-    if (!m_readable)
-        return;
+    static_cast<void>(reader.open(format.path));
     const std::optional<QString> line = reader.readLine();
-    m_readable = !reader.failed();
-    if (line)
-        m_fields = CsvText::splitFields(CsvText::removeQualifier(*line, format.qualifier), format.delimiter);
+    m_failure = reader.failure();
+    if (!line || m_failure != CsvLineReader::Failure::None)
+        return;
+    const QString prepared = CsvText::removeQualifier(*line, format.qualifier);
+    // Counted before anything is split: a line of millions of fields would else cost millions of texts.
+    if (prepared.count(format.delimiter) >= maxColumns) {
+        m_failure = CsvLineReader::Failure::TooManyFields;
+        return;
+    }
+    m_fields = CsvText::splitFields(prepared, format.delimiter);
 }
 
 bool CsvColumnsTask::step(const QDeadlineTimer& deadline)

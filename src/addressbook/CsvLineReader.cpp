@@ -1,20 +1,29 @@
 #include "addressbook/CsvLineReader.h"
 
 #include "addressbook/CsvText.h"
+#include "platform/RegularFile.h"
 
 CsvLineReader::CsvLineReader(CsvFormat::Encoding encoding) : m_encoding(encoding) {}
 
 bool CsvLineReader::open(const QString& path)
 {
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
-        return false;
     m_buffer.clear();
     m_pos = 0;
-    m_atEnd = false;
-    m_failed = false;
+    m_atEnd = true;
     m_first = true;
-    return true;
+    switch (RegularFile::openForReading(m_file, path)) {
+    case RegularFile::Opened::Yes:
+        m_failure = Failure::None;
+        m_atEnd = false;
+        return true;
+    case RegularFile::Opened::NotRegular:
+        m_failure = Failure::NotRegular;
+        return false;
+    case RegularFile::Opened::Failed:
+        break;
+    }
+    m_failure = Failure::Unreadable;
+    return false;
 }
 
 bool CsvLineReader::fill()
@@ -22,7 +31,7 @@ bool CsvLineReader::fill()
     m_buffer.resize(blockBytes);
     const qint64 read = m_file.read(m_buffer.data(), blockBytes);
     if (read < 0)
-        m_failed = true;
+        m_failure = Failure::Unreadable;
     m_buffer.resize(read > 0 ? read : 0);
     m_pos = 0;
     if (m_first && m_encoding == CsvFormat::Encoding::Utf8 && m_buffer.startsWith("\xEF\xBB\xBF"))
@@ -56,6 +65,14 @@ std::optional<QByteArrayView> CsvLineReader::readLineBytes()
         qsizetype end = m_pos;
         while (end < size && data[end] != '\n' && data[end] != '\r')
             ++end;
+        // Only what is gathered so far is held: a line without end costs no more than the limit.
+        if (m_gathered.size() + (end - m_pos) > maxLineBytes) {
+            m_failure = Failure::LineTooLong;
+            m_atEnd = true;
+            m_gathered.clear();
+            m_gathered.squeeze();
+            return std::nullopt;
+        }
         if (end == size) {
             m_gathered.append(data + m_pos, end - m_pos);
             gathering = true;

@@ -3,6 +3,8 @@
 #include "addressbook/CsvText.h"
 #include "core/Utf8Bytes.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int maxRowsPerStep = 32768;
@@ -25,10 +27,13 @@ void CsvPreviewTask::start()
     m_splitBytes = format.delimiter.unicode() < 0x80 && (format.qualifier.isEmpty() || qualifierByte);
     m_delimiterByte = static_cast<char>(format.delimiter.unicode());
     m_qualifierByte = qualifierByte ? std::optional<char>(static_cast<char>(qualifier.unicode())) : std::nullopt;
+    m_lastColumn = static_cast<size_t>(std::max(0, *std::max_element(mapping.cbegin(), mapping.cend())));
     m_reader.emplace(format.encoding);
-    m_readable = m_reader->open(format.path);
-    if (!m_readable)
+    m_failure = CsvLineReader::Failure::None;
+    if (!m_reader->open(format.path)) {
+        m_failure = m_reader->failure();
         m_reader.reset();
+    }
 }
 
 bool CsvPreviewTask::step(const QDeadlineTimer& deadline)
@@ -54,9 +59,8 @@ bool CsvPreviewTask::step(const QDeadlineTimer& deadline)
     m_lines += batch.size();
     m_preview.append(std::move(batch));
     emit progress(m_lines);
-    if (m_reader->failed())
-        m_readable = false;
-    if (!m_reader->atEnd() && m_readable)
+    m_failure = m_reader->failure();
+    if (!m_reader->atEnd() && readable())
         return false;
     m_reader.reset();
     return true;
@@ -65,7 +69,7 @@ bool CsvPreviewTask::step(const QDeadlineTimer& deadline)
 void CsvPreviewTask::addLine(const QString& line, ContactRows& batch)
 {
     const QString prepared = CsvText::removeQualifier(line, format.qualifier);
-    CsvText::splitFields(prepared, format.delimiter, m_fields);
+    CsvText::splitFields(prepared, format.delimiter, m_fields, m_lastColumn);
     std::array<QStringView, 4> cells;
     qsizetype bytes = 0;
     for (size_t k = 0; k < cells.size(); ++k) {
@@ -100,7 +104,7 @@ bool CsvPreviewTask::addLineBytes(QByteArrayView line, ContactRows& batch)
     }
     // As CsvText::splitFields: an empty line has no fields.
     m_byteFields.clear();
-    for (qsizetype start = 0; !line.isEmpty();) {
+    for (qsizetype start = 0; !line.isEmpty() && m_byteFields.size() < m_lastColumn;) {
         const qsizetype end = line.indexOf(m_delimiterByte, start);
         m_byteFields.push_back(line.sliced(start, (end < 0 ? line.size() : end) - start));
         if (end < 0)

@@ -31,7 +31,9 @@ public:
 
     [[nodiscard]] int linesRead() const { return m_lines; }
     // Whether the file could be read to its end; false once it was found unreadable.
-    [[nodiscard]] bool readable() const { return m_readable; }
+    [[nodiscard]] bool readable() const { return m_failure == CsvLineReader::Failure::None; }
+    // Why it was not; the lines read before stay in the preview.
+    [[nodiscard]] CsvLineReader::Failure failure() const { return m_failure; }
 
 signals:
     // More lines were read; lines is the count so far.
@@ -51,7 +53,9 @@ private:
     CsvPreviewModel& m_preview;
     std::optional<CsvLineReader> m_reader;
     int m_lines = 0;
-    bool m_readable = true;
+    CsvLineReader::Failure m_failure = CsvLineReader::Failure::None;
+    // The highest column the mapping names: no field beyond it is split off.
+    size_t m_lastColumn = 0;
     // Kept from line to line, so that a line costs no allocation of its own beyond its text.
     std::vector<QStringView> m_fields;
     std::vector<QByteArrayView> m_byteFields;

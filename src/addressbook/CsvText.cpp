@@ -69,13 +69,13 @@ QStringList splitFields(const QString& line, QChar delimiter)
     return fields;
 }
 
-void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields)
+void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields, size_t maxFields)
 {
     fields.clear();
     if (line.isEmpty())
         return;
     qsizetype start = 0;
-    for (;;) {
+    while (fields.size() < maxFields) {
         const qsizetype end = line.indexOf(delimiter, start);
         if (end < 0) {
             fields.push_back(line.sliced(start));

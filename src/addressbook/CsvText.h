@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
 #include <vector>
 
 // The rules by which a line of an import file becomes fields. There is no quoting: a text qualifier, when
@@ -26,8 +27,10 @@ namespace CsvText {
 // The texts between the delimiters, untrimmed: two delimiters in a row give an empty field, a delimiter at
 // the end an empty last field, a line without it one field; an empty line has no fields.
 [[nodiscard]] QStringList splitFields(const QString& line, QChar delimiter);
-// The same fields as views into the line, replacing what fields held.
-void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields);
+// The same fields as views into the line, replacing what fields held; only the first maxFields of them, since
+// a line may hold millions.
+void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields,
+                 size_t maxFields = std::numeric_limits<size_t>::max());
 
 // Field number n counted from 1; 0, a negative number or one beyond the last field give the empty text.
 [[nodiscard]] QString field(const QStringList& fields, int n);

@@ -14,6 +14,7 @@
 #include "core/FileTypes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
+#include "platform/RegularFile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -44,6 +46,26 @@ enum Page
 };
 
 const QString unreadable = QStringLiteral("Die Datei konnte nicht gelesen werden.");
+
+// Why the file was not read (whole); line is the number of the line that stopped it.
+QString readFailure(CsvLineReader::Failure failure, const QString& path, int line)
+{
+    switch (failure) {
+    case CsvLineReader::Failure::NotRegular:
+        return unreadable + QStringLiteral("\n\n") + RegularFile::notRegularText(path);
+    case CsvLineReader::Failure::LineTooLong:
+        return unreadable + QStringLiteral("\n\nZeile %1 ist länger als %2 MB; was danach kommt, wurde nicht gelesen.")
+                                .arg(line)
+                                .arg(CsvLineReader::maxLineBytes / (1024 * 1024));
+    case CsvLineReader::Failure::TooManyFields:
+        return unreadable + QStringLiteral("\n\nDie erste Zeile hat mehr als %1 Spalten.")
+                                .arg(QLocale().toString(CsvColumnsTask::maxColumns));
+    case CsvLineReader::Failure::None:
+    case CsvLineReader::Failure::Unreadable:
+        break;
+    }
+    return unreadable;
+}
 
 QString contacts(int count)
 {
@@ -284,6 +306,10 @@ void winImport::PushButton3_Action()
     request.title = QStringLiteral("Importieren");
     request.filter = FileTypes::TextPlain().filter();
     const QString file = m_app.platform().fileDialogs.openFile(request);
+    if (!file.isEmpty() && RegularFile::isSpecial(file)) {
+        m_app.platform().dialogs.message(readFailure(CsvLineReader::Failure::NotRegular, file, 0));
+        return;
+    }
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     lblImportPath->setText(QFileInfo(file).fileName());
@@ -394,7 +420,7 @@ void winImport::ThreadReadColumns1_Finished()
     m_columns->clear();
     PagePanel1->setCurrentIndex(FilePage);
     updateForward();
-    m_app.platform().dialogs.message(unreadable);
+    m_app.platform().dialogs.message(readFailure(ThreadReadColumns1->failure(), CSVPath, 1));
 }
 
 void winImport::ThreadCSVPreview1_Progress(int lines)
@@ -406,7 +432,8 @@ void winImport::ThreadCSVPreview1_Finished()
 {
     updateForward();
     if (!ThreadCSVPreview1->readable())
-        m_app.platform().dialogs.message(unreadable);
+        m_app.platform().dialogs.message(
+            readFailure(ThreadCSVPreview1->failure(), CSVPath, ThreadCSVPreview1->linesRead() + 1));
 }
 
 void winImport::ThreadCSVImport2DB1_Finished()

@@ -12,13 +12,14 @@
 #include "platform/ProcSystemInformation.h"
 #include "platform/QtTranslation.h"
 #include "platform/QtUrlOpener.h"
+#include "platform/SessionBus.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemClock.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QTimer>
 
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char* argv[])
@@ -26,6 +27,11 @@ int main(int argc, char* argv[])
     // The check of a backup file runs in a process of its own, without any window.
     if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
         return *checked;
+
+    // A session bus that takes connections and never answers would hold the start for ever: Qt's accessibility
+    // bridge connects to it before the first window shows. Such a bus counts as none for this run.
+    if (SessionBus::dropIfMute(1000))
+        std::fputs("Kvelta: the session bus does not answer; desktop notifications are off for this run.\n", stderr);
 
     QApplication application(argc, argv);
     ApplicationIdentity::apply();
@@ -38,7 +44,12 @@ int main(int argc, char* argv[])
     case SingleInstance::Forwarding::Delivered:
         return 0;
     case SingleInstance::Forwarding::Failed:
-        qWarning("Kvelta is running already but did not take the request.");
+        if (number)
+            qWarning("Kvelta is running already but did not confirm that it took the number %s: it was not handed "
+                     "over.",
+                     qUtf8Printable(*number));
+        else
+            qWarning("Kvelta is running already but did not take the request.");
         return 1;
     case SingleInstance::Forwarding::NoInstance:
         break;
@@ -55,7 +66,11 @@ int main(int argc, char* argv[])
     QtUrlOpener urlOpener;
     SystemClock clock;
     QtApplicationControl control;
-    FreedesktopNotifier notifier(QDBusConnection::sessionBus(), QStringLiteral("Kvelta"));
+    // Notifications are unavailable until the session bus has answered, which it may never do.
+    FreedesktopNotifier notifier(QStringLiteral("Kvelta"));
+    SessionBus sessionBus;
+    QObject::connect(&sessionBus, &SessionBus::answered, &notifier, &FreedesktopNotifier::useBus);
+    sessionBus.start();
     ProcSystemInformation systemInformation;
     Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
 

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DatabaseCopy.h"
+#include "platform/RegularFile.h"
 
 #include "BuildSettings.h"
 
@@ -149,6 +150,12 @@ bool BackupCheck::run(const QString& backupFile, const QString& newFile)
 std::optional<QString> BackupCheck::copyChecked(const QString& backupFile, const QString& newFile,
                                                 const QByteArray& key)
 {
+    {
+        // A pipe swapped in for the file would hold the database library's first read for ever.
+        QFile chosen;
+        if (RegularFile::openForReading(chosen, backupFile) == RegularFile::Opened::NotRegular)
+            return QStringLiteral("the backup is no regular file");
+    }
     Database source(backupFile, key);
     if (!source.connect())
         return QStringLiteral("cannot open the backup: %1 %2")

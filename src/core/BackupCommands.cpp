@@ -6,6 +6,7 @@
 #include "core/FileTypes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
+#include "platform/RegularFile.h"
 #include "platform/SpecialFolders.h"
 
 #include "BuildSettings.h"
@@ -19,6 +20,14 @@ FileDialogRequest backupFileRequest(App& app, const QString& prompt)
 {
     return {QStringLiteral("Backup"), prompt, app.platform().folders.documents(), QStringLiteral("backup_kvelta.pref"),
             FileTypes::Pref().filter()};
+}
+
+// The failure's text, with the reason where the user can act on it.
+QString withReason(const QString& failure, const DatabaseBackup& copier, const QString& file)
+{
+    if (!copier.refusedNotRegular())
+        return failure;
+    return failure + QStringLiteral("\n\n") + RegularFile::notRegularText(file);
 }
 
 void restoreChosenFile(App& app)
@@ -35,7 +44,7 @@ void restoreChosenFile(App& app)
     DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};
     if (!copier.restore(app.DBprefs(), file)) {
         qWarning().noquote() << "Restore failed:" << copier.lastError();
-        platform.dialogs.message(QStringLiteral("Fehler beim Wiederherstellen."));
+        platform.dialogs.message(withReason(QStringLiteral("Fehler beim Wiederherstellen."), copier, file));
         return;
     }
     platform.dialogs.message(QStringLiteral("Wiederherstellung erfolgreich.\n\nDamit die Änderungen aktiv werden, "
@@ -60,7 +69,7 @@ bool backup(App& app)
         platform.dialogs.message(QStringLiteral("Sicherung erfolgreich."));
     } else {
         qWarning().noquote() << "Backup failed:" << copier.lastError();
-        platform.dialogs.message(QStringLiteral("Fehler beim Sichern."));
+        platform.dialogs.message(withReason(QStringLiteral("Fehler beim Sichern."), copier, target));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/DatabaseCopy.h"
 #include "core/DatabaseSchema.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +75,13 @@ DatabaseBackup::~DatabaseBackup() = default;
 bool DatabaseBackup::backup(Database& live, const QString& target)
 {
     m_error.clear();
+    m_notRegular = false;
     const QString destination = resolvedPath(target);
+    // Renaming over a pipe or a device would only take its name away from what the user meant.
+    if (RegularFile::isSpecial(destination)) {
+        m_notRegular = true;
+        return fail(QStringLiteral("the backup target is no regular file"));
+    }
     const QString liveFile = QFileInfo(live.path()).canonicalFilePath();
     if (!liveFile.isEmpty() && QFileInfo(destination).canonicalFilePath() == liveFile)
         return fail(QStringLiteral("the backup would replace the live database"));
@@ -98,6 +105,15 @@ bool DatabaseBackup::backup(Database& live, const QString& target)
 bool DatabaseBackup::restore(Database& live, const QString& backupFile)
 {
     m_error.clear();
+    m_notRegular = false;
+    {
+        // Opened here only to look at what it is, without waiting on it; the check opens it again.
+        QFile chosen;
+        if (RegularFile::openForReading(chosen, backupFile) == RegularFile::Opened::NotRegular) {
+            m_notRegular = true;
+            return fail(QStringLiteral("the backup is no regular file"));
+        }
+    }
     // A live database reached through a symbolic link is replaced where the link points.
     const QString liveFile = resolvedPath(live.path());
     removeLeftovers(liveFile);

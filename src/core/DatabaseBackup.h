@@ -33,6 +33,8 @@ public:
 
     // What went wrong last, for the log; never holds the key.
     [[nodiscard]] const QString& lastError() const { return m_error; }
+    // Whether the last failure was a chosen file that is a pipe, a device or a socket.
+    [[nodiscard]] bool refusedNotRegular() const { return m_notRegular; }
 
     // Removes the temporary files that a killed backup or restore left beside file.
     static void removeLeftovers(const QString& file);
@@ -51,4 +53,5 @@ private:
     QByteArray m_key;
     QString m_checkProgram;
     QString m_error;
+    bool m_notRegular = false;
 };

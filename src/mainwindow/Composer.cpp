@@ -362,7 +362,7 @@ void Composer::HelpButtonMassSMS_Action()
 void Composer::Counter()
 {
     const std::optional<QString> label = MessageCounter::label(
-        counterTab(), m_gateway, m_routes.price(m_gateway).value_or(0.0), txtAreaMessage->toPlainText());
+        counterTab(), m_gateway, m_routes.price(m_gateway).value_or(0.0), txtAreaMessage->plainText());
     if (label)
         lblSMSStatus->setText(*label);
 }
@@ -424,7 +424,7 @@ void Composer::txtTime_KeyDown(const QString& /*key*/)
 
 QString Composer::receiverText() const
 {
-    return cmbReceiver != nullptr ? cmbReceiver->currentText() : txtAreaReceiverMass->toPlainText();
+    return cmbReceiver != nullptr ? cmbReceiver->currentText() : txtAreaReceiverMass->plainText();
 }
 
 void Composer::clearReceiver()
@@ -440,7 +440,7 @@ ComposerInput Composer::input() const
     ComposerInput input;
     input.sender = m_app.Sender;
     input.receiverField = receiverText();
-    input.message = txtAreaMessage->toPlainText();
+    input.message = txtAreaMessage->plainText();
     input.route = m_gateway;
     input.sendNow = radioSMSNow->isChecked();
     input.date = txtDate->text();

@@ -22,11 +22,26 @@ QDBusMessage busCall(const QString& method)
 } // namespace
 
 FreedesktopNotifier::FreedesktopNotifier(const QDBusConnection& bus, const QString& applicationName, QObject* parent)
-    : Notifier(parent), m_bus(bus), m_applicationName(applicationName)
+    : FreedesktopNotifier(applicationName, parent)
 {
-    if (!m_bus.isConnected())
+    useBus(bus);
+}
+
+FreedesktopNotifier::FreedesktopNotifier(const QString& applicationName, QObject* parent)
+    : Notifier(parent), m_applicationName(applicationName)
+{
+}
+
+void FreedesktopNotifier::useBus(const QDBusConnection& bus)
+{
+    if (m_bus)
         return;
-    auto* watcher = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    m_bus = bus;
+    if (!m_bus->isConnected()) {
+        emit probed();
+        return;
+    }
+    auto* watcher = new QDBusServiceWatcher(service, *m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &FreedesktopNotifier::serviceOwnerChanged);
     probe();
 }
@@ -43,7 +58,7 @@ void FreedesktopNotifier::probe()
     QDBusMessage hasOwner = busCall(QStringLiteral("NameHasOwner"));
     hasOwner << service;
     ++m_probesOpen;
-    auto* ownerAnswer = new QDBusPendingCallWatcher(m_bus.asyncCall(hasOwner), this);
+    auto* ownerAnswer = new QDBusPendingCallWatcher(m_bus->asyncCall(hasOwner), this);
     connect(ownerAnswer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         const QDBusPendingReply<bool> reply = *answer;
         if (!reply.isError() && !m_ownerChangeSeen)
@@ -54,7 +69,7 @@ void FreedesktopNotifier::probe()
 
     ++m_probesOpen;
     auto* startable =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(busCall(QStringLiteral("ListActivatableNames"))), this);
+        new QDBusPendingCallWatcher(m_bus->asyncCall(busCall(QStringLiteral("ListActivatableNames"))), this);
     connect(startable, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         const QDBusPendingReply<QStringList> reply = *answer;
         if (!reply.isError())
@@ -87,7 +102,7 @@ void FreedesktopNotifier::registerApplication(const Registration& registration)
 
 void FreedesktopNotifier::notify(const Notification& notification)
 {
-    if (!isAvailable())
+    if (!isAvailable() || !m_bus)
         return;
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, servicePath, serviceInterface, QStringLiteral("Notify"));
@@ -100,7 +115,7 @@ void FreedesktopNotifier::notify(const Notification& notification)
     call << m_applicationName << quint32(0) << QString() << notification.title << notification.description
          << QStringList() << hints << qint32(-1);
     ++m_postsOpen;
-    auto* answer = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto* answer = new QDBusPendingCallWatcher(m_bus->asyncCall(call), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         --m_postsOpen;
         finished->deleteLater();

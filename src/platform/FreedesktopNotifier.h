@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 
+#include <optional>
+
 // Desktop notifications through the freedesktop notification service (org.freedesktop.Notifications) on a
 // D-Bus connection, the session bus in the program. Every call goes out asynchronously: a blocking call
 // waits up to 25 seconds where the service is missing or stuck. The service counts as available while it
@@ -15,6 +17,8 @@ class FreedesktopNotifier : public Notifier
 public:
     // Starts looking at the bus at once; probed() tells when the first answers are in.
     FreedesktopNotifier(const QDBusConnection& bus, const QString& applicationName, QObject* parent = nullptr);
+    // Without a bus yet: nothing is available until useBus() gives one.
+    explicit FreedesktopNotifier(const QString& applicationName, QObject* parent = nullptr);
     ~FreedesktopNotifier() override;
 
     [[nodiscard]] bool isAvailable() const override;
@@ -22,8 +26,11 @@ public:
     void registerApplication(const Registration& registration) override;
     void notify(const Notification& notification) override;
 
+    // The bus to look at from now on, once it is there; the first one given counts.
+    void useBus(const QDBusConnection& bus);
+
     // Whether the first look at the bus has been answered; at once where there is no bus.
-    [[nodiscard]] bool isProbed() const { return m_probesOpen == 0; }
+    [[nodiscard]] bool isProbed() const { return m_bus.has_value() && m_probesOpen == 0; }
 
     // The service's urgency (0 low, 1 normal, 2 critical) for a priority from -2 (very low) to 2 (emergency).
     [[nodiscard]] static uchar urgency(int priority);
@@ -36,7 +43,8 @@ private:
     void probeAnswered();
     void serviceOwnerChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
 
-    QDBusConnection m_bus;
+    // None until a bus is given.
+    std::optional<QDBusConnection> m_bus;
     QString m_applicationName;
     bool m_running = false;
     bool m_activatable = false;

@@ -16,6 +16,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace AddressbookRows;
@@ -114,6 +116,56 @@ TEST_F(CsvTasks, AnUnreadableFileListsNothingAndSaysSo)
     runToEnd(previewTask);
     EXPECT_FALSE(previewTask.readable());
     EXPECT_EQ(preview.size(), 0);
+}
+
+// Files whose shape would cost memory or time out of all proportion to their contacts, and paths that name no file
+// (a named pipe would block the first read until someone writes to it): each is refused, and what was read before
+// the refusal stays.
+TEST_F(CsvTasks, FilesOfAHostileShapeAreRefusedWithoutReadingThemWhole)
+{
+    const qsizetype overLong = CsvLineReader::maxLineBytes + 1;
+    const QString pipe = QDir(m_dir.path()).filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case
+    {
+        const char* name;
+        QString path;
+        CsvLineReader::Failure columns;
+        CsvLineReader::Failure preview;
+        int previewRows;
+    };
+    const Case cases[] = {
+        {"no line end at all", file(QByteArray(overLong, 'x')), CsvLineReader::Failure::LineTooLong,
+         CsvLineReader::Failure::LineTooLong, 0},
+        {"a first line of too many fields", file(QByteArray(CsvColumnsTask::maxColumns, ';') + "\nA;B\n"),
+         CsvLineReader::Failure::TooManyFields, CsvLineReader::Failure::None, 2},
+        {"as many fields as may be", file(QByteArray(CsvColumnsTask::maxColumns - 1, ';') + "\nA;B\n"),
+         CsvLineReader::Failure::None, CsvLineReader::Failure::None, 2},
+        {"an endless line after two good ones", file("A;B\nC;D\n" + QByteArray(overLong, ';') + "\nE;F\n"),
+         CsvLineReader::Failure::None, CsvLineReader::Failure::LineTooLong, 2},
+        {"a named pipe", pipe, CsvLineReader::Failure::NotRegular, CsvLineReader::Failure::NotRegular, 0},
+        {"a device", QStringLiteral("/dev/zero"), CsvLineReader::Failure::NotRegular,
+         CsvLineReader::Failure::NotRegular, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportColumnsModel columns;
+        CsvColumnsTask columnTask(columns);
+        columnTask.format = format(c.path);
+        runToEnd(columnTask);
+        EXPECT_EQ(columnTask.failure(), c.columns);
+        if (c.columns != CsvLineReader::Failure::None) {
+            EXPECT_EQ(columns.rowCount(), 0);
+        }
+
+        CsvPreviewModel preview;
+        CsvPreviewTask previewTask(preview);
+        previewTask.format = columnTask.format;
+        previewTask.mapping = {1, 2, 0, 40000};
+        runToEnd(previewTask);
+        EXPECT_EQ(previewTask.failure(), c.preview);
+        EXPECT_EQ(preview.size(), c.previewRows);
+    }
 }
 
 TEST_F(CsvTasks, ThePreviewTakesEachCellFromItsMappedColumn)

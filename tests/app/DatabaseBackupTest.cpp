@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString restoreFailed = QStringLiteral("Fehler beim Wiederherstellen.");
@@ -583,6 +585,32 @@ TEST_F(BackupRestore, ABackupNeverReplacesTheLiveDatabaseNorWritesWhereItCannot)
         EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler beim Sichern.")});
         expectLiveIntact();
     }
+}
+
+// A chosen path that names a named pipe or a device: opening or reading one could wait for ever, and renaming
+// over one takes its name away. Each is refused with a reason, at once, and nothing changes.
+TEST_F(BackupRestore, APipeOrADeviceIsNeitherRestoredNorReplaced)
+{
+    const QString pipe = documents(QStringLiteral("pipe.pref"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = documents(QStringLiteral("device.pref"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& path : {pipe, device}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString reason = QStringLiteral("\n\n„%1“ ist keine gewöhnliche Datei.").arg(QFileInfo(path).fileName());
+        m_test.dialogs.clear();
+        restore(path);
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreFailed + reason});
+        expectLiveIntact();
+
+        m_test.dialogs.clear();
+        m_test.fileDialogs.answer(path);
+        EXPECT_TRUE(BackupCommands::backup(m_app));
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler beim Sichern.") + reason});
+        expectLiveIntact();
+    }
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    EXPECT_TRUE(QFileInfo(device).isSymLink());
 }
 
 TEST_F(BackupRestore, CancelAndNoChangeNothing)

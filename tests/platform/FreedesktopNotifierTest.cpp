@@ -1,8 +1,17 @@
 #include "platform/FreedesktopNotifier.h"
 
+#include "platform/SessionBus.h"
+#include "testkit/SessionBusPeer.h"
 #include "testkit/TestNotificationService.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,6 +51,48 @@ TEST(FreedesktopNotifier, WithoutABusNothingIsAvailableAndNothingFails)
     EXPECT_FALSE(notifier.isAvailable());
     notifier.registerApplication({QStringLiteral("Kvelta"), {}, {}});
     notifier.notify(sent);
+}
+
+// The program's first look at a session bus that takes the connection and never answers (a stopped bus daemon):
+// the look is under way at once, notifications are simply unavailable, and the process still ends promptly.
+TEST(FreedesktopNotifier, ABusThatNeverAnswersHoldsNothingUp)
+{
+    QTemporaryDir dir;
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QDir(dir.path()).filePath(QStringLiteral("bus"))));
+    QProcess peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + mute.fullServerName());
+    peer.setProcessEnvironment(environment);
+    peer.setProgram(QCoreApplication::applicationFilePath());
+    peer.setArguments({QString::fromLatin1(SessionBusPeer::modeArgument)});
+    QElapsedTimer clock;
+    clock.start();
+    peer.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.state() == QProcess::NotRunning; }, 30000));
+    // Starting a process under the sanitizers takes a few seconds on a busy machine; connecting takes minutes.
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(peer.exitCode(), 0);
+    EXPECT_EQ(peer.readAllStandardOutput(), QByteArray("started\nunavailable\n"));
+}
+
+// Only a bus that takes the connection and stays silent counts as mute; a missing one fails at once anyway.
+TEST(FreedesktopNotifier, ABusThatNeverAnswersIsFoundBeforeTheStart)
+{
+    QTemporaryDir dir;
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QDir(dir.path()).filePath(QStringLiteral("bus"))));
+    const QByteArray muteAddress = "unix:path=" + QFile::encodeName(mute.fullServerName());
+    EXPECT_FALSE(SessionBus::answers(muteAddress, 300));
+    EXPECT_FALSE(SessionBus::answers(muteAddress + ",guid=0123;unix:path=/nowhere", 300));
+    EXPECT_TRUE(SessionBus::answers("unix:path=" + QFile::encodeName(dir.path()) + "/missing", 300));
+    EXPECT_TRUE(SessionBus::answers("tcp:host=127.0.0.1,port=1", 300));
+    EXPECT_TRUE(SessionBus::answers(QByteArray(), 300));
+    if (TestNotificationService::busAvailable()) {
+        EXPECT_TRUE(SessionBus::answers(qgetenv("DBUS_SESSION_BUS_ADDRESS"), 5000));
+    }
 }
 
 TEST(FreedesktopNotifier, PrioritiesBecomeTheServicesUrgency)

@@ -1,4 +1,5 @@
 #include "core/BackupCheck.h"
+#include "testkit/SessionBusPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     // The tests restore backups through this executable, as the program does through its own.
     if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
         return *checked;
+    if (const std::optional<int> peer = SessionBusPeer::runIfRequested(argc, argv))
+        return *peer;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Tests compare exact texts; run them in one known locale unless a test sets its own.

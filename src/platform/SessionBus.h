@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <memory>
+
+// The first connection to the session bus, made in a thread of its own. Connecting waits for the bus's
+// answers without a bound that helps: a bus that accepts the connection and never answers (a stopped bus
+// daemon) would hold the thread for minutes, and the program's start with it. Only the notifications wait.
+class SessionBus : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SessionBus(QObject* parent = nullptr);
+    ~SessionBus() override;
+
+    // Whether the session bus at a unix socket address answers the first line of a connection within timeoutMs;
+    // true for any other address, which this cannot try. Qt's own accessibility bridge connects to the session
+    // bus on the thread that draws the windows, and waits for ever where the bus never answers: a program that
+    // finds its bus mute starts without one.
+    [[nodiscard]] static bool answers(const QByteArray& address, int timeoutMs);
+    // Before the application object exists: where the session bus of the environment does not answer, this
+    // process takes it for none (true). Notifications are then unavailable for the whole run.
+    [[nodiscard]] static bool dropIfMute(int timeoutMs);
+
+    // Starts connecting and returns at once. answered() follows on this object's thread once the bus has
+    // answered or failed; never after this object has gone.
+    void start();
+
+signals:
+    // The session bus, connected or not.
+    void answered(const QDBusConnection& bus);
+
+private:
+    struct Relay;
+    std::shared_ptr<Relay> m_relay;
+};

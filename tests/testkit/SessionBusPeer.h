@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+// The program's first look at the session bus, as its start does it, run by the test executable in a process of
+// its own, since a process connects to its session bus once: `--session-bus-peer`. It writes "started" as soon as the
+// look is under way, then "available" or "unavailable" once the bus has answered or a second has passed, and ends.
+namespace SessionBusPeer {
+
+constexpr const char* modeArgument = "--session-bus-peer";
+
+// When the arguments ask for it, runs the peer and gives its exit code; nothing otherwise.
+[[nodiscard]] std::optional<int> runIfRequested(int argc, char** argv);
+
+} // namespace SessionBusPeer
