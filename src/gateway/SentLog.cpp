@@ -9,12 +9,20 @@ namespace SentLog {
 
 bool append(Database& db, const QDateTime& answered, const SmsSend& sms, const QString& messageId)
 {
-    const QLocale locale;
-    return db.execute(QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status_id) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {locale.toString(answered.date(), QLocale::ShortFormat),
-                       locale.toString(answered.time(), QLocale::ShortFormat), sms.route, sms.receiverField, sms.text,
-                       messageId});
+    return db.execute(
+        QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status_id) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        {dateText(answered.date()), timeText(answered.time()), sms.route, sms.receiverField, sms.text, messageId});
+}
+
+QString dateText(QDate date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString timeText(QTime time)
+{
+    return QLocale().toString(time, QLocale::ShortFormat);
 }
 
 } // namespace SentLog
