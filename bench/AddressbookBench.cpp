@@ -3,11 +3,11 @@
 // to the list shown, under 30 ms. Beside each it times the bare SQLCipher statements of the same work.
 #include "BenchKit.h"
 
-#include "addressbook/ContactStore.h"
 #include "addressbook/winAddressbook.h"
 #include "controls/DWSearchField.h"
 #include "controls/ListBox.h"
 #include "core/App.h"
+#include "core/ContactStore.h"
 #include "core/Database.h"
 
 #include "testkit/TestPlatform.h"

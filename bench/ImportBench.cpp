@@ -4,7 +4,6 @@
 // turn of the event loop (the window must stay responsive: under 50 ms) and how often the record counter moved.
 #include "BenchKit.h"
 
-#include "addressbook/ContactStore.h"
 #include "addressbook/winImport.h"
 #include "core/App.h"
 #include "core/Database.h"
@@ -87,8 +86,6 @@ ImportRun importOnce(const QString& csv)
     App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
     if (!app.CreateDBprefs())
         return run;
-    // As once the address book has been opened: its indexes make every insert dearer.
-    ContactStore(app.DBprefs()).prepareIndexes();
 
     winImport& window = winImport::instance(app);
     window.Show();

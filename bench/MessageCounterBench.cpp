@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     area.setText(text);
 
     const QString route = QStringLiteral("1");
-    const QString price = QStringLiteral("790");
+    const double price = 7.9;
     const std::optional<QString> line = MessageCounter::label(MessageCounter::Tab::Standard, route, price, text);
     std::printf("%lld characters, counter line: %s\n", static_cast<long long>(TextLength::characters(text)),
                 line ? qPrintable(*line) : "none");

@@ -4,8 +4,8 @@
 
 #include "app/WindowDirectory.h"
 #include "core/App.h"
+#include "core/ContactStore.h"
 #include "core/Database.h"
-#include "mainwindow/AddressbookReceivers.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/MainControls.h"
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     });
     runner.timed("ReceiverBoxFill/reading", 15, [&] {
         qsizetype rows = 0;
-        const double ms = BenchKit::milliseconds([&] { rows = AddressbookReceivers::read(app.DBprefs()).size(); });
+        const double ms = BenchKit::milliseconds([&] { rows = ContactStore(app.DBprefs()).receivers().size(); });
         return rows == contacts ? ms : -1;
     });
 

@@ -6,8 +6,8 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/MainWindowLink.h"
+#include "core/SentMessages.h"
 #include "messages/SentListModel.h"
-#include "messages/SentMessages.h"
 #include "messages/winSent.h"
 
 #include "app/WindowDirectory.h"
@@ -102,7 +102,6 @@ int main(int argc, char* argv[])
     });
 
     // One status answer: the rows of its message id written, the list's row changed in place.
-    SentMessages::indexMessageIds(app.DBprefs());
     SentListModel model;
     model.setRows(SentMessages::newestFirst(app.DBprefs()).value_or(std::vector<SentMessage>()));
     int answer = 0;

@@ -50,11 +50,11 @@ void checkPrice(const QString& answer)
         check(price.rowText.startsWith(label), "a menu row without its route", price.rowText);
         const qsizetype open = answer.indexOf(u'(');
         if (open < 0) {
-            check(price.price == answer, "a price that is not the answer as received");
+            check(price.centsPerSms.has_value() && *price.centsPerSms >= 0.0, "a price that is no price");
             check(price.rowText.size() <= label.size() + longestPrice, "a price row too long", price.rowText);
             check(!price.rowText.sliced(label.size()).contains(u'-'), "a negative price", price.rowText);
         } else {
-            check(!price.price.has_value(), "remaining SMS taken for a price");
+            check(!price.centsPerSms.has_value(), "remaining SMS taken for a price");
             check(price.rowText.size() <= label.size() + PriceAnswer::maxRemainingLength + 1 + 40,
                   "a remaining-SMS row too long", price.rowText);
         }

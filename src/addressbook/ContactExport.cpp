@@ -1,7 +1,6 @@
 #include "addressbook/ContactExport.h"
 
-#include "addressbook/ContactStore.h"
-#include "core/Database.h"
+#include "core/ContactStore.h"
 #include "core/Statement.h"
 
 #include <QSaveFile>
@@ -17,13 +16,10 @@ QString ContactExport::delimiterFor(const QString& boxText)
 
 ContactExport::Result ContactExport::write(const QString& file, const QString& groupId, const QString& delimiter)
 {
-    const bool all = groupId == ContactStore::allContacts();
-    Statement query(m_db.handle(),
-                    all ? QStringLiteral("SELECT name, first_name, company, phone, group_id FROM addressbook")
-                        : QStringLiteral("SELECT name, first_name, company, phone, group_id FROM addressbook "
-                                         "WHERE group_id = ?"));
-    if (!query.isValid() || !query.bind(all ? QVariantList() : QVariantList{groupId}))
+    const std::unique_ptr<Statement> rows = ContactStore(m_db).exportRows(groupId);
+    if (!rows)
         return Result::QueryFailed;
+    Statement& query = *rows;
     // The first step runs the query before anything is written.
     Statement::Step step = query.step();
     if (step == Statement::Step::Error)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "addressbook/ContactRows.h"
-#include "addressbook/ContactStore.h"
+#include "core/ContactRows.h"
+#include "core/ContactStore.h"
 #include "core/Database.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "addressbook/Contact.h"
-#include "addressbook/ContactRows.h"
+#include "core/Contact.h"
+#include "core/ContactRows.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "addressbook/GroupList.h"
 
-#include "addressbook/ContactStore.h"
 #include "addressbook/GroupListModel.h"
+#include "core/ContactStore.h"
 #include "core/Translations.h"
 
 GroupList::GroupList(Database& db, Style style, QWidget* parent) : ListBox(parent), m_groups(db)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "addressbook/ContactGroups.h"
 #include "controls/ListBox.h"
+#include "core/ContactGroups.h"
 
 class Database;
 class GroupListModel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addressbook/ContactGroups.h"
+#include "core/ContactGroups.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -110,7 +110,6 @@ void winAddressbook::buildControls()
 
 void winAddressbook::Event_Open()
 {
-    m_contacts.prepareIndexes();
     listboxGroup->ReadListboxGroup(true);
 }
 

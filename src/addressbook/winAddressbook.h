@@ -1,8 +1,8 @@
 #pragma once
 
 #include "addressbook/ContactSearch.h"
-#include "addressbook/ContactStore.h"
 #include "controls/OneWindow.h"
+#include "core/ContactStore.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Database.h"
+#include "core/SettingsRow.h"
 #include "core/Translations.h"
 
 winMainPassword::winMainPassword(App& app)
@@ -22,7 +23,7 @@ void winMainPassword::rightPasswordEntered()
 {
     // The database must still be readable before anything of the start-up runs; otherwise the prompt
     // stays open for another try.
-    if (!m_app.DBprefs().select(QStringLiteral("SELECT * FROM settings"))) {
+    if (!SettingsRow::read(m_app.DBprefs())) {
         m_app.DisplayDatabaseError(false);
         return;
     }

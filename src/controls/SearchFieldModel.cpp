@@ -202,57 +202,12 @@ bool SearchFieldModel::keyDown(const QString& key, bool shift, bool command)
     case 3:
         NewSearch(Text().trimmed());
         break;
-    case 8: {
-        const int start = usedSelStart();
-        if (usedSelLen() > 0) {
-            m_text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(usedSelLen()));
-            m_selStart = start;
-            m_selLen = 0;
-        } else if (start > 0) {
-            m_text.erase(static_cast<std::size_t>(start - 1), 1);
-            m_selStart = start - 1;
-        } else {
-            m_selStart = 0;
-        }
-        if (m_liveSearch && m_text.empty())
-            m_cancelVisible = false;
-        m_events.raiseTextChanged(Text());
-        if (m_liveSearch)
-            NewSearch(Text().trimmed());
+    case 8:
+        eraseBackward();
         break;
-    }
-    case 127: {
-        const int start = usedSelStart();
-        if (usedSelLen() > 0) {
-            m_text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(usedSelLen()));
-            m_selStart = start;
-            m_selLen = 0;
-        } else if (start < length()) {
-            m_text.erase(static_cast<std::size_t>(start), 1);
-        }
-        if (m_liveSearch && m_text.empty())
-            m_cancelVisible = false;
+    case 127:
+        eraseForward();
         result = false;
-        break;
-    }
-    case 30:
-        if (shift) {
-            m_selLen = m_selStart;
-            m_selStart = 0;
-        } else {
-            m_selStart = 0;
-            m_selLen = 0;
-        }
-        selChanged = true;
-        break;
-    case 31:
-        if (shift) {
-            m_selLen = saturated(qint64(length()) - m_selStart);
-        } else {
-            m_selStart = length();
-            m_selLen = 0;
-        }
-        selChanged = true;
         break;
     case 27:
         m_text.clear();
@@ -261,17 +216,10 @@ bool SearchFieldModel::keyDown(const QString& key, bool shift, bool command)
         selChanged = true;
         break;
     case 28:
-        m_selStart = saturated(qint64(m_selStart) - 1);
-        m_selLen = shift ? saturated(qint64(m_selLen) + 1) : 0;
-        selChanged = true;
-        break;
     case 29:
-        if (shift) {
-            m_selLen = saturated(qint64(m_selLen) + 1);
-        } else {
-            m_selStart = saturated(qint64(m_selStart) + 1);
-            m_selLen = 0;
-        }
+    case 30:
+    case 31:
+        moveSelection(code, shift);
         selChanged = true;
         break;
     default:
@@ -279,15 +227,7 @@ bool SearchFieldModel::keyDown(const QString& key, bool shift, bool command)
             result = false;
             break;
         }
-        {
-            const int start = usedSelStart();
-            m_text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(usedSelLen()), characters);
-            m_selLen = 0;
-            m_selStart = start + static_cast<int>(characters.size());
-        }
-        m_events.raiseTextChanged(Text());
-        if (m_liveSearch)
-            NewSearch(Text().trimmed());
+        insertTyped(characters);
         break;
     }
 
@@ -298,6 +238,88 @@ bool SearchFieldModel::keyDown(const QString& key, bool shift, bool command)
         m_events.raiseSelChanged();
     m_events.raiseKeyDown(key);
     return result;
+}
+
+void SearchFieldModel::eraseBackward()
+{
+    const int start = usedSelStart();
+    if (usedSelLen() > 0) {
+        m_text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(usedSelLen()));
+        m_selStart = start;
+        m_selLen = 0;
+    } else if (start > 0) {
+        m_text.erase(static_cast<std::size_t>(start - 1), 1);
+        m_selStart = start - 1;
+    } else {
+        m_selStart = 0;
+    }
+    if (m_liveSearch && m_text.empty())
+        m_cancelVisible = false;
+    m_events.raiseTextChanged(Text());
+    if (m_liveSearch)
+        NewSearch(Text().trimmed());
+}
+
+void SearchFieldModel::eraseForward()
+{
+    const int start = usedSelStart();
+    if (usedSelLen() > 0) {
+        m_text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(usedSelLen()));
+        m_selStart = start;
+        m_selLen = 0;
+    } else if (start < length()) {
+        m_text.erase(static_cast<std::size_t>(start), 1);
+    }
+    if (m_liveSearch && m_text.empty())
+        m_cancelVisible = false;
+}
+
+void SearchFieldModel::moveSelection(char32_t arrow, bool shift)
+{
+    switch (arrow) {
+    case 30:
+        if (shift) {
+            m_selLen = m_selStart;
+            m_selStart = 0;
+        } else {
+            m_selStart = 0;
+            m_selLen = 0;
+        }
+        break;
+    case 31:
+        if (shift) {
+            m_selLen = saturated(qint64(length()) - m_selStart);
+        } else {
+            m_selStart = length();
+            m_selLen = 0;
+        }
+        break;
+    case 28:
+        m_selStart = saturated(qint64(m_selStart) - 1);
+        m_selLen = shift ? saturated(qint64(m_selLen) + 1) : 0;
+        break;
+    case 29:
+        if (shift) {
+            m_selLen = saturated(qint64(m_selLen) + 1);
+        } else {
+            m_selStart = saturated(qint64(m_selStart) + 1);
+            m_selLen = 0;
+        }
+        break;
+    default:
+        Q_ASSERT(false);
+    }
+}
+
+void SearchFieldModel::insertTyped(const std::u32string& characters)
+{
+    const int start = usedSelStart();
+    m_text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(usedSelLen()), characters);
+    m_selLen = 0;
+    m_selStart = start + static_cast<int>(characters.size());
+    m_events.raiseTextChanged(Text());
+    if (m_liveSearch)
+        NewSearch(Text().trimmed());
 }
 
 void SearchFieldModel::scrollToCaret()

@@ -125,6 +125,11 @@ private:
     void ParseStandardSearchMenuAction(const QString& item);
     void scrollToCaret();
     void limitScroll();
+    // The editing keys of keyDown: backspace, delete, the arrows (28 to 31) and a typed text.
+    void eraseBackward();
+    void eraseForward();
+    void moveSelection(char32_t arrow, bool shift);
+    void insertTyped(const std::u32string& characters);
 
     SearchFieldEvents& m_events;
 

@@ -9,6 +9,7 @@
 #include "core/MyGrowlMBS.h"
 #include "core/PasswordHash.h"
 #include "core/ReceiverNumber.h"
+#include "core/SettingsRow.h"
 #include "core/VersionText.h"
 #include "platform/ApplicationControl.h"
 #include "platform/Dialogs.h"
@@ -77,6 +78,7 @@ void App::Event_Open()
                 reportCreationFailure();
                 return;
             }
+            static_cast<void>(DatabaseSchema::createIndexes(db));
         } else {
             UpdateDB();
         }
@@ -101,6 +103,7 @@ bool App::CreateDBprefs()
         reportCreationFailure();
         return false;
     }
+    static_cast<void>(DatabaseSchema::createIndexes(db));
     return true;
 }
 
@@ -126,7 +129,8 @@ void App::UpdateDB()
         DisplayDatabaseError(false);
         return;
     }
-    for (const DatabaseSchema::Step step : DatabaseSchema::stepsFor(*version, VersionText())) {
+    const std::vector<DatabaseSchema::Step> steps = DatabaseSchema::stepsFor(*version, VersionText());
+    for (const DatabaseSchema::Step step : steps) {
         bool ok = false;
         switch (step) {
         case DatabaseSchema::Step::From100to110:
@@ -144,6 +148,9 @@ void App::UpdateDB()
             return;
         }
     }
+    // A file of a newer version is left as it is.
+    if (!steps.empty() || version->compare(VersionText(), Qt::CaseInsensitive) == 0)
+        static_cast<void>(DatabaseSchema::createIndexes(DBprefs()));
 }
 
 bool App::UpdateDB_From_100to110()
@@ -163,7 +170,7 @@ bool App::UpdateDB_From_120to200()
 
 bool App::LoadSettings()
 {
-    const std::optional<RecordSet> rows = DBprefs().select(QStringLiteral("SELECT * FROM settings"));
+    const std::optional<RecordSet> rows = SettingsRow::read(DBprefs());
     if (!rows) {
         DisplayDatabaseError(false);
         // Without settings nothing can open; a program without any window could only be killed.

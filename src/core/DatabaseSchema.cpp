@@ -22,6 +22,18 @@ const QString createVersion =
     QStringLiteral("create table version (id integer PRIMARY KEY AUTOINCREMENT, db_version varchar)");
 const QString addGroupColumn = QStringLiteral("ALTER TABLE addressbook ADD group_id varchar");
 
+// The indexes that keep a group's contacts and the rows of a message id from reading a whole table. (None on
+// name: the lists sort their rows themselves, and it would make every insert of an import several times
+// dearer.) They are no part of a file's tables: a backup holds tables alone, and every start makes them.
+const QStringList& currentIndexes()
+{
+    static const QStringList statements = {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS addressbook_group_id ON addressbook (group_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS sent_status_id ON sent (status_id)"),
+    };
+    return statements;
+}
+
 // The tables of a new file, as the current version makes them.
 const QStringList& currentTables()
 {
@@ -197,6 +209,14 @@ bool DatabaseSchema::createTables(Database& db, const QString& fileVersion, cons
                 statements.emplace_back(sql, QVariantList());
         }
     }
+    return runAll(db, statements);
+}
+
+bool DatabaseSchema::createIndexes(Database& db)
+{
+    std::vector<std::pair<QString, QVariantList>> statements;
+    for (const QString& sql : currentIndexes())
+        statements.emplace_back(sql, QVariantList());
     return runAll(db, statements);
 }
 

@@ -28,6 +28,10 @@ public:
     // the current version or a newer one gets the tables of a new file.
     [[nodiscard]] static bool createTables(Database& db, const QString& fileVersion, const QString& currentVersion);
 
+    // Makes the indexes of the current version's tables that the file lacks, in one transaction; run at every
+    // start on a file of the current version. A failure only costs speed.
+    [[nodiscard]] static bool createIndexes(Database& db);
+
     // The names of the program's tables.
     [[nodiscard]] static QStringList tableNames();
 

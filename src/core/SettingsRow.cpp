@@ -19,6 +19,11 @@ bool isSettingsColumn(const QString& name)
 
 } // namespace
 
+std::optional<RecordSet> SettingsRow::read(Database& db)
+{
+    return db.select(QStringLiteral("SELECT * FROM settings"));
+}
+
 bool SettingsRow::replace(Database& db, const Values& values)
 {
     QStringList names;

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "core/RecordSet.h"
+
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 class Database;
 
-// Rewrites the settings table: every row deleted, one inserted with the named columns (the others
-// stay NULL). Both happen in one transaction, so a failure keeps the old row.
+// The table settings. A rewrite deletes every row and inserts one with the named columns (the others stay
+// NULL); both happen in one transaction, so a failure keeps the old row.
 class SettingsRow
 {
 public:
     using Values = std::vector<std::pair<QString, QString>>;
+
+    // Every row with every column; nothing when the table cannot be read.
+    [[nodiscard]] static std::optional<RecordSet> read(Database& db);
 
     // Column names must be columns of the settings table; values are bound.
     [[nodiscard]] static bool replace(Database& db, const Values& values);

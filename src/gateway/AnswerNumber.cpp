@@ -1,6 +1,6 @@
 #include "gateway/AnswerNumber.h"
 
-#include <iterator>
+#include <QLocale>
 
 namespace AnswerNumber {
 
@@ -51,26 +51,11 @@ std::optional<double> read(QStringView answer, Sign sign)
         if (j < n && isDigit(text[j]))
             return std::nullopt;
     }
-    // The counter lines read the price at every keystroke, so the number is read here rather than through a
-    // locale. With at most maxDigits digits, the digits as one whole number and the power of ten of the fraction
-    // are both exact in a double: their quotient is the decimal's correctly rounded value, as any parser gives it.
-    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    static_assert(std::size(powersOfTen) > maxDigits);
-    qint64 digitsValue = 0;
-    int fractionDigits = 0;
-    bool inFraction = false;
-    for (qsizetype j = start; j < i; ++j) {
-        const QChar c = text[j];
-        if (c == QLatin1Char('.')) {
-            inFraction = true;
-        } else if (isDigit(c)) {
-            digitsValue = digitsValue * 10 + (c.unicode() - u'0');
-            fractionDigits += inFraction ? 1 : 0;
-        }
-    }
-    const double magnitude = static_cast<double>(digitsValue) / powersOfTen[fractionDigits];
-    const double value = text[start] == QLatin1Char('-') ? -magnitude : magnitude;
+    // The scan above let only a short plain decimal through; the C locale reads it, whatever the user's locale.
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.mid(start, i - start), &ok);
+    if (!ok)
+        return std::nullopt;
     return value == 0.0 ? 0.0 : value;
 }
 

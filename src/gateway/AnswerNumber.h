@@ -22,6 +22,7 @@ constexpr int maxDigits = 15;
 // blanks: "790", "0.079", "790abc" and "7,5" (up to the comma) read. Nothing for an answer that does
 // not begin with such a number, for one with more digits than maxDigits, an exponent ("1e300") or a
 // sign that is not allowed. Only the first few characters are looked at, whatever the answer's length.
+// Each answer is read once, when it arrives.
 [[nodiscard]] std::optional<double> read(QStringView answer, Sign sign);
 
 } // namespace AnswerNumber

@@ -11,9 +11,8 @@ PriceAnswer PriceAnswer::read(const GatewayType& route, const QString& answer)
     PriceAnswer result;
     const qsizetype open = answer.indexOf(QLatin1Char('('));
     if (open < 0) {
-        result.rowText =
-            route.label() + NumberText::plain(PriceText::centsPerSms(answer)) + QStringLiteral(" ct / SMS");
-        result.price = answer;
+        result.centsPerSms = PriceText::centsPerSms(answer);
+        result.rowText = route.label() + NumberText::plain(*result.centsPerSms) + QStringLiteral(" ct / SMS");
         return result;
     }
     QString remaining = answer.mid(open + 1);

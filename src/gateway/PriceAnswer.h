@@ -14,12 +14,12 @@ struct PriceAnswer
 
     // The route's label followed by "7.9 ct / SMS" or "250 verbleibende SMS".
     QString rowText;
-    // The answer as received when it is a price; nothing when it counts remaining SMS, so that the
+    // Cents for one SMS when the answer is a price; nothing when it counts remaining SMS, so that the
     // counters go on with the last price.
-    std::optional<QString> price;
+    std::optional<double> centsPerSms;
 
     // An answer with "(" counts remaining SMS: the text after the first "(" up to the next ")" or "(".
-    // Any other answer is a price, an error text included: the row shows 0 ct for anything but a short
-    // number that is not negative (AnswerNumber), and the price is the answer as received.
+    // Any other answer is a price, an error text included: 0 ct for anything but a short number that is not
+    // negative (AnswerNumber).
     [[nodiscard]] static PriceAnswer read(const GatewayType& route, const QString& answer);
 };

@@ -10,9 +10,9 @@ double centsPerSms(const QString& priceAnswer)
     return AnswerNumber::read(priceAnswer, AnswerNumber::Sign::NotNegative).value_or(0.0) / 100.0;
 }
 
-QString cents(const QString& priceAnswer, int parts)
+QString cents(double centsPerSms, int parts)
 {
-    return NumberText::plain(centsPerSms(priceAnswer) * parts);
+    return NumberText::plain(centsPerSms * parts);
 }
 
 } // namespace PriceText

@@ -7,10 +7,10 @@
 namespace PriceText {
 
 // Cents for one SMS (one message part); an answer that is not a short number that is not negative
-// gives 0. Cheap whatever the answer's length: the counters call it at every keystroke.
+// gives 0. Read once, when the answer arrives.
 [[nodiscard]] double centsPerSms(const QString& priceAnswer);
 
-// Cents for the given number of parts, as plain decimal text ("790" and 2 parts give "15.8").
-[[nodiscard]] QString cents(const QString& priceAnswer, int parts);
+// Cents for the given number of parts at that price, as plain decimal text (7.9 and 2 parts give "15.8").
+[[nodiscard]] QString cents(double centsPerSms, int parts);
 
 } // namespace PriceText

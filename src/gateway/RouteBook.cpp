@@ -20,8 +20,8 @@ void RouteBook::take(const GatewayType& route, const PriceAnswer& answer)
 {
     Entry& entry = m_entries.at(indexOf(route));
     entry.row = answer.rowText;
-    if (answer.price)
-        entry.price = *answer.price;
+    if (answer.centsPerSms)
+        entry.centsPerSms = answer.centsPerSms;
 }
 
 QString RouteBook::row(const GatewayType& route) const
@@ -29,26 +29,19 @@ QString RouteBook::row(const GatewayType& route) const
     return m_entries.at(indexOf(route)).row;
 }
 
-QString RouteBook::price(const QString& code) const
+std::optional<double> RouteBook::price(const QString& code) const
 {
     const Entry* entry = entryFor(code);
-    return entry != nullptr ? entry->price : QString();
+    return entry != nullptr ? entry->centsPerSms : std::nullopt;
 }
 
 QString RouteBook::value(const QString& propertyName) const
 {
     static const QString prefix = QStringLiteral("Gateway");
-    static const QString priceSuffix = QStringLiteral("Price");
     if (!propertyName.startsWith(prefix))
         return {};
-    QString code = propertyName.mid(prefix.size());
-    const bool isPrice = code.endsWith(priceSuffix);
-    if (isPrice)
-        code.chop(priceSuffix.size());
-    const Entry* entry = entryFor(code);
-    if (entry == nullptr)
-        return {};
-    return isPrice ? entry->price : entry->row;
+    const Entry* entry = entryFor(propertyName.mid(prefix.size()));
+    return entry != nullptr ? entry->row : QString();
 }
 
 const RouteBook::Entry* RouteBook::entryFor(const QString& code) const

@@ -5,11 +5,12 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 struct PriceAnswer;
 
 // What the price answers told of each route: its row in the route menus (Gateway1 ... Gateway21) and its
-// latest price answer (Gateway1Price ... Gateway21Price). Both are empty until the route's first answer.
+// latest price in cents for one SMS. Neither is there until the route's first answer.
 class RouteBook
 {
 public:
@@ -19,17 +20,16 @@ public:
     void take(const GatewayType& route, const PriceAnswer& answer);
 
     [[nodiscard]] QString row(const GatewayType& route) const;
-    // The route's latest price answer, exactly as the gateway sent it; empty for an unknown route.
-    [[nodiscard]] QString price(const QString& code) const;
-    // A value by its property name: "Gateway10" is route 10's row, "Gateway10Price" its price; empty for
-    // any other name.
+    // The route's latest price in cents for one SMS; nothing before its first price, or for an unknown route.
+    [[nodiscard]] std::optional<double> price(const QString& code) const;
+    // A row by its property name: "Gateway10" is route 10's row; empty for any other name.
     [[nodiscard]] QString value(const QString& propertyName) const;
 
 private:
     struct Entry
     {
         QString row;
-        QString price;
+        std::optional<double> centsPerSms;
     };
 
     [[nodiscard]] const Entry* entryFor(const QString& code) const;

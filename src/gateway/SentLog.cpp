@@ -1,6 +1,6 @@
 #include "gateway/SentLog.h"
 
-#include "core/Database.h"
+#include "core/SentMessages.h"
 #include "gateway/GatewayRequests.h"
 
 #include <QLocale>
@@ -9,10 +9,8 @@ namespace SentLog {
 
 bool append(Database& db, const QDateTime& answered, const SmsSend& sms, const QString& messageId)
 {
-    return db.execute(
-        QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status_id) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        {dateText(answered.date()), timeText(answered.time()), sms.route, sms.receiverField, sms.text, messageId});
+    return SentMessages::append(
+        db, {dateText(answered.date()), timeText(answered.time()), sms.route, sms.receiverField, sms.text, messageId});
 }
 
 QString dateText(QDate date)

@@ -366,8 +366,8 @@ void Composer::HelpButtonMassSMS_Action()
 
 void Composer::Counter()
 {
-    const std::optional<QString> label =
-        MessageCounter::label(counterTab(), m_gateway, m_routes.price(m_gateway), txtAreaMessage->toPlainText());
+    const std::optional<QString> label = MessageCounter::label(
+        counterTab(), m_gateway, m_routes.price(m_gateway).value_or(0.0), txtAreaMessage->toPlainText());
     if (label)
         lblSMSStatus->setText(*label);
 }

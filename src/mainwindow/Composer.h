@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ReceiverRows.h"
 #include "gateway/GatewayRequests.h"
 #include "gateway/GatewayType.h"
 #include "gateway/SendPreparation.h"
 #include "mainwindow/MessageCounter.h"
-#include "mainwindow/ReceiverRows.h"
 
 #include <QObject>
 #include <QPointer>

@@ -51,28 +51,28 @@ QString partsAndLeft(qsizetype part, qsizetype parts, qsizetype left)
 }
 
 // " - Kosten: <cents> ct"
-void appendCost(QString& line, const QString& priceAnswer, int parts)
+void appendCost(QString& line, double centsPerSms, int parts)
 {
     line.append(u" - Kosten: ");
-    line.append(PriceText::cents(priceAnswer, parts));
+    line.append(PriceText::cents(centsPerSms, parts));
     line.append(u" ct");
 }
 
-QString onePart(const QString& priceAnswer, qsizetype n)
+QString onePart(double centsPerSms, qsizetype n)
 {
     QString line = partsAndLeft(1, 1, singlePart - n);
-    appendCost(line, priceAnswer, 1);
+    appendCost(line, centsPerSms, 1);
     return line;
 }
 
-QString sevenParts(const QString& priceAnswer, qsizetype n)
+QString sevenParts(double centsPerSms, qsizetype n)
 {
     if (n >= longest)
         return partsAndLeft(maxParts, maxParts, longest - n);
     const int parts = n <= singlePart ? 1 : static_cast<int>((n + concatenatedPart - 1) / concatenatedPart);
     const int end = parts == 1 ? singlePart : parts * concatenatedPart;
     QString line = partsAndLeft(parts, maxParts, end - n);
-    appendCost(line, priceAnswer, parts);
+    appendCost(line, centsPerSms, parts);
     return line;
 }
 
@@ -89,20 +89,20 @@ std::optional<int> limit(Tab tab, const QString& route)
     return characters;
 }
 
-std::optional<QString> label(Tab tab, const QString& route, const QString& priceAnswer, QStringView text)
+std::optional<QString> label(Tab tab, const QString& route, double centsPerSms, QStringView text)
 {
     const std::optional<int> characters = limit(tab, route);
     if (!characters)
         return std::nullopt;
     const qsizetype n = TextLength::characters(text);
     if (tab == Tab::Mass) {
-        QString line = onePart(priceAnswer, n);
+        QString line = onePart(centsPerSms, n);
         line.append(u" / SMS");
         return line;
     }
     if (*characters == longest)
-        return sevenParts(priceAnswer, n);
-    return onePart(priceAnswer, n);
+        return sevenParts(centsPerSms, n);
+    return onePart(centsPerSms, n);
 }
 
 } // namespace MessageCounter

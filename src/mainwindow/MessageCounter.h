@@ -19,8 +19,8 @@ enum class Tab
 // for a route the tab does not offer.
 [[nodiscard]] std::optional<int> limit(Tab tab, const QString& route);
 
-// The counter line for the text on the route with that route's price answer; nothing when the label is
+// The counter line for the text on the route at that route's price per SMS; nothing when the label is
 // to keep its text (a route the tab does not offer).
-[[nodiscard]] std::optional<QString> label(Tab tab, const QString& route, const QString& priceAnswer, QStringView text);
+[[nodiscard]] std::optional<QString> label(Tab tab, const QString& route, double centsPerSms, QStringView text);
 
 } // namespace MessageCounter

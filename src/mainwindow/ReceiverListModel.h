@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/ReceiverRows.h"
+#include "core/ReceiverRows.h"
 
 #include <QAbstractListModel>
 

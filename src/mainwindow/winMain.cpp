@@ -9,20 +9,20 @@
 #include "core/AppSettings.h"
 #include "core/AppWindows.h"
 #include "core/BackupCommands.h"
+#include "core/ContactStore.h"
 #include "core/MyGrowlMBS.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
+#include "core/WindowPosition.h"
 #include "gateway/CreditAnswer.h"
 #include "gateway/GatewayPage.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/GatewayType.h"
 #include "gateway/PriceAnswer.h"
 #include "gateway/RouteMenu.h"
-#include "mainwindow/AddressbookReceivers.h"
 #include "mainwindow/Composer.h"
 #include "mainwindow/ServicePages.h"
 #include "mainwindow/ToolbarMain.h"
-#include "mainwindow/WindowPosition.h"
 #include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
@@ -265,7 +265,7 @@ void winMain::timerQuit_Action()
 void winMain::ReadAddressbook()
 {
     m_addressbookRead = true;
-    m_standard->setReceiverRows(AddressbookReceivers::read(m_app.DBprefs()));
+    m_standard->setReceiverRows(ContactStore(m_app.DBprefs()).receivers());
 }
 
 // Reading tens of thousands of contacts takes longer than showing the window: the window comes first, and its

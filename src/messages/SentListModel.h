@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messages/SentMessage.h"
+#include "core/SentMessage.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

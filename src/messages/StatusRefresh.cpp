@@ -1,9 +1,9 @@
 #include "messages/StatusRefresh.h"
 
+#include "core/SentMessages.h"
 #include "gateway/GatewayPage.h"
 #include "gateway/GatewaySocket.h"
 #include "messages/DeliveryStatusQuery.h"
-#include "messages/SentMessages.h"
 
 StatusRefresh::StatusRefresh(Database& db, const QUrl& serviceBaseUrl, QObject* parent)
     : QObject(parent), m_db(db), m_serviceBaseUrl(serviceBaseUrl),
@@ -29,7 +29,6 @@ int StatusRefresh::Count() const
 void StatusRefresh::start()
 {
     HTTPRequestStatus->abandon();
-    SentMessages::indexMessageIds(m_db);
     m_ids_todo = SentMessages::openMessageIds(m_db).value_or(QStringList());
     m_actual_id_field = 0;
     m_status_id.clear();

@@ -5,11 +5,11 @@
 #include "controls/ListBox.h"
 #include "controls/ProgressWheel.h"
 #include "core/App.h"
+#include "core/SentMessages.h"
 #include "core/Translations.h"
 #include "gateway/SentLog.h"
 #include "messages/DeliveryStatus.h"
 #include "messages/SentListModel.h"
-#include "messages/SentMessages.h"
 #include "messages/StatusRefresh.h"
 #include "platform/Dialogs.h"
 #include "platform/LineEnds.h"
@@ -85,16 +85,7 @@ void winSent::buildControls()
     listboxSent = m_layout->add<ListBox>(this, "listboxSent", {20, 20, 629, 175}, everyEdge);
     listboxSent->setModel(m_rows);
     listboxSent->setShadedRows(true);
-    QHeaderView* heading = listboxSent->horizontalHeader();
-    heading->setSectionsClickable(false);
-    heading->setSortIndicatorShown(false);
-    heading->setStretchLastSection(false);
-    heading->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {60, dateColumnWidth(*listboxSent, 120), 60, 120};
-    for (int column = 0; column < 4; ++column)
-        heading->resizeSection(column, widths[column]);
-    heading->setSectionResizeMode(SentListModel::Text, QHeaderView::Stretch);
-    listboxSent->setColumnHidden(SentListModel::Id, true);
+    setColumns();
 
     Rectangle1 = m_layout->add<QFrame>(this, "Rectangle1", {20, 207, 300, 120}, bottomLeft);
     Rectangle1->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -133,7 +124,26 @@ void winSent::buildControls()
     DesignLayout::setTabChain({listboxSent, txtAreaSMS, btnRefreshStatus, btnOK});
     m_layout->apply();
     listboxSent->setFocus();
+    connectHandlers();
+}
 
+// Fixed widths but for the text, which takes what the list grows; no sorting by a click on a heading.
+void winSent::setColumns()
+{
+    QHeaderView* heading = listboxSent->horizontalHeader();
+    heading->setSectionsClickable(false);
+    heading->setSortIndicatorShown(false);
+    heading->setStretchLastSection(false);
+    heading->setSectionResizeMode(QHeaderView::Interactive);
+    const int widths[] = {60, dateColumnWidth(*listboxSent, 120), 60, 120};
+    for (int column = 0; column < 4; ++column)
+        heading->resizeSection(column, widths[column]);
+    heading->setSectionResizeMode(SentListModel::Text, QHeaderView::Stretch);
+    listboxSent->setColumnHidden(SentListModel::Id, true);
+}
+
+void winSent::connectHandlers()
+{
     connect(listboxSent, &ListBox::doubleClick, this, &winSent::listboxSent_DoubleClick);
     connect(listboxSent->selectionModel(), &QItemSelectionModel::selectionChanged, this, &winSent::listboxSent_Change);
     connect(btnOK, &QPushButton::clicked, this, &winSent::btnOK_Action);

@@ -33,6 +33,8 @@ private:
     explicit winSent(App& app);
 
     void buildControls();
+    void setColumns();
+    void connectHandlers();
     void listboxSent_DoubleClick();
     void listboxSent_Change();
     void btnOK_Action();

@@ -88,6 +88,12 @@ void winAssisistent::_CreateControls0()
     }
     PagePanel1->setCurrentIndex(0);
     m_layout->follow(PagePanel1);
+    buildPages(pages);
+    buildButtons();
+}
+
+void winAssisistent::buildPages(const std::array<QWidget*, 4>& pages)
+{
     const auto label = [this](QWidget* page, const char* name, QRect design, const QString& text, bool lines) {
         auto* made = m_layout->add<QLabel>(page, name, design);
         setLabel(*made, text, lines);
@@ -138,7 +144,11 @@ void winAssisistent::_CreateControls0()
     lblTip4 = label(pages[tipsPage], "lblTip4", {205, 296, 370, 20}, Translations::winAssistent2Tip4(), false);
     makeBold(*lblTip4);
     lblTip5 = label(pages[tipsPage], "lblTip5", {205, 318, 370, 60}, Translations::winAssistent2Tip5(), true);
+}
 
+// The buttons below the pages and the logo beside them.
+void winAssisistent::buildButtons()
+{
     btnNext = m_layout->add<QPushButton>(this, "btnNext", {496, 402, 92, 26});
     btnNext->setText(literalCaption(Translations::btnNext()));
     btnNext->setAutoDefault(false);

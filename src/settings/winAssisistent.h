@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class App;
 class DesignLayout;
 class LimitedField;
@@ -37,6 +39,9 @@ private:
 
     void Layout();
     void _CreateControls0();
+    // The texts and fields of the four pages.
+    void buildPages(const std::array<QWidget*, 4>& pages);
+    void buildButtons();
     void setFocusOrder();
     void connectHandlers();
 

@@ -159,11 +159,14 @@ void winPreferences::_CreateControls0()
     TabPanel1->setCurrentIndex(0);
     // The pages' controls are placed in window coordinates, so they follow wherever the pages land.
     m_layout->follow(pages[0]->parentWidget());
-    QWidget* general = pages[0];
-    QWidget* program = pages[1];
-    QWidget* security = pages[4];
+    buildGeneralPage(pages[0]);
+    buildProgramPage(pages[1]);
+    buildSecurityPage(pages[4]);
+}
 
-    // General: the account key above the sender.
+// The account key above the sender.
+void winPreferences::buildGeneralPage(QWidget* general)
+{
     GroupBoxSender = m_layout->add<QGroupBox>(general, "GroupBoxSender", {30, 122, 440, 118});
     GroupBoxSender->setTitle(literalCaption(Translations::winPreferencesGeneralGroupBoxSender()));
     lblSender = m_layout->add<QLabel>(GroupBoxSender, "lblSender", {45, 204, 70, 22});
@@ -187,8 +190,11 @@ void winPreferences::_CreateControls0()
     btnHelp = m_layout->add<QPushButton>(GroupBoxAppKey, "btnHelp", {375, 77, 80, 20});
     btnHelp->setText(literalCaption(Translations::btnHelp()));
     btnHelp->setAutoDefault(false);
+}
 
-    // Program: the two check boxes, then the notice for a desktop without notifications.
+// The two check boxes, then the notice for a desktop without notifications.
+void winPreferences::buildProgramPage(QWidget* program)
+{
     GroupBoxProgramSettings = m_layout->add<QGroupBox>(program, "GroupBoxProgramSettings", {30, 48, 440, 172});
     GroupBoxProgramSettings->setTitle(literalCaption(Translations::winPreferencesProgramGroupProgramSettings()));
     chkUpdates = m_layout->add<QCheckBox>(GroupBoxProgramSettings, "chkUpdates", {45, 74, 410, 20});
@@ -205,8 +211,11 @@ void winPreferences::_CreateControls0()
     QPalette link = Label1->palette();
     link.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label1->setPalette(link);
+}
 
-    // Security: the administrator above the user.
+// The administrator above the user.
+void winPreferences::buildSecurityPage(QWidget* security)
+{
     GroupBox4 = m_layout->add<QGroupBox>(security, "GroupBox4", {30, 48, 440, 116});
     GroupBox4->setTitle(QStringLiteral("Administratorzugang"));
     chkAdmin = m_layout->add<QCheckBox>(GroupBox4, "chkAdmin", {45, 72, 410, 20});

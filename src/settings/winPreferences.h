@@ -48,6 +48,9 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+    void buildGeneralPage(QWidget* general);
+    void buildProgramPage(QWidget* program);
+    void buildSecurityPage(QWidget* security);
     void _CreateControls1();
     void connectHandlers();
     void setFocusOrder();

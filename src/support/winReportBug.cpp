@@ -80,13 +80,7 @@ void winReportBug::buildControls()
     ProgressBar1->hide();
 
     popupBug = m_layout->add<QComboBox>(this, "popupBug", {104, 102, 390, 24});
-    popupBug->addItem(QStringLiteral("Absturz des Programms"));
-    popupBug->addItem(QStringLiteral("Fehlermeldung des Programms"));
-    popupBug->addItem(QStringLiteral("Das Programm macht etwas anderes als erwartet"));
-    popupBug->insertSeparator(popupBug->count());
-    popupBug->addItem(QStringLiteral("Wünsche für zukünftige Programmversionen"));
-    popupBug->addItem(QStringLiteral("Sonstiges"));
-    popupBug->setCurrentIndex(0);
+    fillBugKinds();
 
     Label1 = label("Label1", {20, 104, 76, 20}, QStringLiteral("Fehler:"));
 
@@ -113,14 +107,34 @@ void winReportBug::buildControls()
     txtEmail = m_layout->add<QLineEdit>(this, "txtEmail", {104, 375, 390, 24});
     txtEmail->setEnabled(false);
 
+    setFocusOrder();
+    m_layout->apply();
+    connectHandlers();
+}
+
+void winReportBug::fillBugKinds()
+{
+    popupBug->addItem(QStringLiteral("Absturz des Programms"));
+    popupBug->addItem(QStringLiteral("Fehlermeldung des Programms"));
+    popupBug->addItem(QStringLiteral("Das Programm macht etwas anderes als erwartet"));
+    popupBug->insertSeparator(popupBug->count());
+    popupBug->addItem(QStringLiteral("Wünsche für zukünftige Programmversionen"));
+    popupBug->addItem(QStringLiteral("Sonstiges"));
+    popupBug->setCurrentIndex(0);
+}
+
+void winReportBug::setFocusOrder()
+{
     Label1->setBuddy(popupBug);
     StaticText4->setBuddy(txtSubject);
     StaticText5->setBuddy(txtBody);
     Label3->setBuddy(txtEmail);
     DesignLayout::setTabChain({popupBug, txtSubject, txtBody, chkAnswer, txtEmail, btnSend, btnCancel});
     popupBug->setFocus();
-    m_layout->apply();
+}
 
+void winReportBug::connectHandlers()
+{
     connect(btnSend, &QPushButton::clicked, this, &winReportBug::btnSend_Action);
     connect(Socket1, &SMTPSocket::ServerError, this, &winReportBug::Socket1_ServerError);
     connect(Socket1, &SMTPSocket::Error, this, &winReportBug::Socket1_Error);

@@ -31,6 +31,9 @@ private:
     explicit winReportBug(App& app);
 
     void buildControls();
+    void fillBugKinds();
+    void setFocusOrder();
+    void connectHandlers();
     void btnSend_Action();
     void Socket1_ServerError(int replyCode, const QString& replyText, const EmailMessage& mail);
     void Socket1_Error(const QString& reason, const EmailMessage& mail);

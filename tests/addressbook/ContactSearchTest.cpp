@@ -1,6 +1,6 @@
 #include "addressbook/ContactSearch.h"
 
-#include "addressbook/AddressbookRows.h"
+#include "testkit/AddressbookRows.h"
 #include "testkit/TempDatabase.h"
 
 #include "BuildSettings.h"

@@ -3,7 +3,7 @@
 #include "addressbook/CsvPreviewTask.h"
 #include "addressbook/CsvText.h"
 
-#include "addressbook/AddressbookRows.h"
+#include "testkit/AddressbookRows.h"
 #include "testkit/TempDatabase.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/AppWindows.h"
 #include "core/Translations.h"
 
-#include "addressbook/AddressbookRows.h"
+#include "testkit/AddressbookRows.h"
 #include "testkit/AppFixture.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "addressbook/GroupList.h"
 #include "core/AppWindows.h"
 
-#include "addressbook/AddressbookRows.h"
+#include "testkit/AddressbookRows.h"
 #include "testkit/AppFixture.h"
 #include "testkit/DiskTrouble.h"
 #include "testkit/Windows.h"

@@ -246,11 +246,42 @@ TEST_F(SingleInstanceSocket, IdleConnectionsAreClosedAndTheirNumberIsBounded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1; }));
 }
 
+// Whether a user other than the owner may pass through every folder on the way to path.
+bool othersMayEnter(const QString& path)
+{
+    for (QDir dir(QFileInfo(path).absoluteFilePath());;) {
+        struct stat status
+        {
+        };
+        if (::stat(QFile::encodeName(dir.path()).constData(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
+            return false;
+        if (dir.isRoot())
+            return true;
+        dir.setPath(QFileInfo(dir.path()).path());
+    }
+}
+
+// A temporary folder that another user can reach: the temporary folder of this run may be a private one.
+std::unique_ptr<QTemporaryDir> folderOthersMayEnter()
+{
+    for (const QString& base :
+         {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")}) {
+        if (!othersMayEnter(base))
+            continue;
+        auto folder = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("kvelta-shared-XXXXXX")));
+        if (folder->isValid())
+            return folder;
+    }
+    return nullptr;
+}
+
 TEST_F(SingleInstanceSocket, NothingIsHandedToAProgramOfAnotherUser)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser can run a program as another user here";
-    QTemporaryDir shared;
+    const std::unique_ptr<QTemporaryDir> folder = folderOthersMayEnter();
+    ASSERT_NE(folder, nullptr) << "no temporary folder that another user may enter";
+    QTemporaryDir& shared = *folder;
     ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
     const QString socket = QDir(shared.path()).filePath(QStringLiteral("kvelta.socket"));

@@ -1,7 +1,7 @@
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
+#include "core/MessageTemplates.h"
 #include "core/VersionText.h"
-#include "messages/MessageTemplates.h"
 
 #include "testkit/CrashHelper.h"
 #include "testkit/CrashRunner.h"

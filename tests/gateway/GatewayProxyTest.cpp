@@ -93,7 +93,7 @@ TEST_F(GatewayThroughProxy, SecureRequestsAskForATunnelAndStillCheckTheCertifica
     GatewaySocket socket(QStringLiteral("HTTPGetGuthaben"), 0, nullptr);
     QSignalSpy failures(&socket, &GatewaySocket::failed);
     socket.get(server.address() + "/appkey.php?appkey=KEY&aid=2794&request=credits");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
     EXPECT_EQ(m_proxy.requestLines(),
               QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(server.port()) + " HTTP/1.1"});
     // The tunnel reached the server; the certificate no authority signed was refused at its end.

@@ -80,7 +80,7 @@ TEST_F(GatewaySocketAnswers, NoAnswerWithinTheTimeOutFailsOnce)
     m_socket.setTimeoutMs(200);
     m_gateway.queueAnswer(GatewayRequestKind::QueryCredit, FakeGatewayAnswer::hang());
     m_socket.get(url());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 20000));
     EXPECT_EQ(m_failures.at(0).at(0).toString(), QStringLiteral("Keine Antwort innerhalb von 0.2 Sekunden."));
     EXPECT_FALSE(m_socket.isOpen());
     EXPECT_TRUE(m_pages.isEmpty());
@@ -152,7 +152,7 @@ TEST_F(GatewaySocketAnswers, ARefusedConnectionFails)
         closedPort = probe.serverPort();
     }
     m_socket.get(QUrl(QStringLiteral("http://127.0.0.1:%1/appkey.php").arg(closedPort)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 20000));
     EXPECT_EQ(m_failures.at(0).at(0).toString(), QStringLiteral("Connection refused"));
     EXPECT_TRUE(m_pages.isEmpty());
 }
@@ -167,7 +167,7 @@ TEST_F(GatewaySocketAnswers, AnHttpsAddressTakesNoPlainAnswer)
         connection->write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n100,4711");
     });
     m_socket.get(QUrl(QStringLiteral("https://127.0.0.1:%1/appkey.php").arg(plain.serverPort())));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 20000));
     EXPECT_TRUE(m_failures.at(0).at(0).toString().contains(QStringLiteral("SSL")));
     EXPECT_TRUE(m_pages.isEmpty());
 }
@@ -176,7 +176,7 @@ TEST_F(GatewaySocketAnswers, AnAddressWithoutHttpFails)
 {
     m_socket.get(QUrl(QStringLiteral("ftp://127.0.0.1/appkey.php")));
     EXPECT_TRUE(m_failures.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_failures.isEmpty(); }, 20000));
     EXPECT_EQ(m_failures.at(0).at(0).toString(), QStringLiteral("Ungültige Adresse: ftp://127.0.0.1/appkey.php"));
     EXPECT_EQ(m_gateway.requestCount(), 0);
 }

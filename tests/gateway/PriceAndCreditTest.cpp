@@ -82,9 +82,9 @@ TEST(PriceAnswerRow, PriceOrRemainingSms)
         const PriceAnswer answer =
             PriceAnswer::read(*GatewayType::byCode(QString::fromLatin1(c.route)), QString::fromUtf8(c.answer));
         EXPECT_EQ(answer.rowText, QString::fromUtf8(c.row));
-        ASSERT_EQ(answer.price.has_value(), c.isPrice);
+        ASSERT_EQ(answer.centsPerSms.has_value(), c.isPrice);
         if (c.isPrice) {
-            EXPECT_EQ(*answer.price, QString::fromUtf8(c.answer));
+            EXPECT_EQ(*answer.centsPerSms, PriceText::centsPerSms(QString::fromUtf8(c.answer)));
         }
     }
 }
@@ -122,9 +122,9 @@ TEST(HostileNumbers, OnlyAShortNumberIsACreditOrAPriceAndNoPriceIsNegative)
         SCOPED_TRACE(c.name);
         const PriceAnswer answer = PriceAnswer::read(*GatewayType::byCode(QStringLiteral("1")), c.answer);
         EXPECT_EQ(answer.rowText.toStdString(), c.row);
-        // The counters read the stored answer, which stays as it came.
-        EXPECT_EQ(answer.price, c.answer);
-        EXPECT_EQ(PriceText::cents(c.answer, 2).toStdString(), c.cents);
+        // The counters read the price taken from the answer once.
+        ASSERT_TRUE(answer.centsPerSms.has_value());
+        EXPECT_EQ(PriceText::cents(*answer.centsPerSms, 2).toStdString(), c.cents);
         EXPECT_EQ(CreditAnswer::labelText(c.answer).toStdString(), c.credit);
     }
 }
@@ -150,7 +150,7 @@ TEST(HostileNumbers, ARemainingCountIsShownShort)
         PriceAnswer::read(*GatewayType::byCode(QStringLiteral("2")),
                           QLatin1Char('(') + QString(100000, QLatin1Char('7')) + QLatin1Char(')'));
     EXPECT_EQ(answer.rowText, QStringLiteral("2 - Int. mit Absender - 77777777777777777777… verbleibende SMS"));
-    EXPECT_FALSE(answer.price);
+    EXPECT_FALSE(answer.centsPerSms);
 }
 
 TEST(RouteMenuRows, EnabledRoutesInMenuOrderAnd21InTheStandardMenuOnly)

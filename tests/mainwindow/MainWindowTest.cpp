@@ -4,12 +4,12 @@
 #include "controls/TextArea.h"
 #include "core/App.h"
 #include "core/Database.h"
+#include "core/WindowPosition.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/GatewayType.h"
 #include "gateway/PriceAnswer.h"
 #include "gateway/RouteBook.h"
 #include "mainwindow/Composer.h"
-#include "mainwindow/WindowPosition.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/AppFixture.h"

@@ -70,7 +70,7 @@ TEST(MessageCounterLabel, CountsPartsCharactersLeftAndCost)
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MessageCounter::label(c.tab, c.route, c.price, c.text), c.expected);
+        EXPECT_EQ(MessageCounter::label(c.tab, c.route, PriceText::centsPerSms(c.price), c.text), c.expected);
     }
 }
 
@@ -155,7 +155,7 @@ TEST(PriceTextCents, ReadsTenThousandthsOfAEuro)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.toStdString() + " x " + std::to_string(c.parts));
-        EXPECT_EQ(PriceText::cents(c.answer, c.parts), c.cents);
+        EXPECT_EQ(PriceText::cents(PriceText::centsPerSms(c.answer), c.parts), c.cents);
     }
     EXPECT_DOUBLE_EQ(PriceText::centsPerSms(QStringLiteral("790")), 7.9);
 }

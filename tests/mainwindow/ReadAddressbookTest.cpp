@@ -1,4 +1,4 @@
-#include "mainwindow/AddressbookReceivers.h"
+#include "core/ContactStore.h"
 #include "mainwindow/ReceiverBox.h"
 
 #include "testkit/TempDatabase.h"
@@ -33,7 +33,7 @@ TEST_F(ReadAddressbookRows, OneRowPerContactInTheOrderAdded)
     addContact(QVariant(), QVariant());
     addContact(QVariant(), QStringLiteral("0049333444555"));
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
-    EXPECT_EQ(AddressbookReceivers::read(m_db.db()).toStringList(),
+    EXPECT_EQ(ContactStore(m_db.db()).receivers().toStringList(),
               (QStringList{QStringLiteral("Muster #0049111222333#"), QStringLiteral("Albers #0049222333444#"),
                            QStringLiteral(" ##"), QStringLiteral(" #0049333444555#"),
                            QStringLiteral("Muster #0049111222333#")}));
@@ -44,7 +44,7 @@ TEST_F(ReadAddressbookRows, TextsBeyondAsciiComeBackAsStored)
     addContact(QStringLiteral("Jürgen Weiß"), QStringLiteral("0049111222333"));
     addContact(QStringLiteral("Zoë \U0001F600"), QStringLiteral("+49 (0) 151"));
     addContact(QStringLiteral("ß"), QString());
-    const ReceiverRows rows = AddressbookReceivers::read(m_db.db());
+    const ReceiverRows rows = ContactStore(m_db.db()).receivers();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.text(0), QStringLiteral("Jürgen Weiß #0049111222333#"));
     EXPECT_EQ(rows.text(1), QStringLiteral("Zoë \U0001F600 #+49 (0) 151#"));
@@ -53,14 +53,14 @@ TEST_F(ReadAddressbookRows, TextsBeyondAsciiComeBackAsStored)
 
 TEST_F(ReadAddressbookRows, AnEmptyTableGivesNoRows)
 {
-    EXPECT_TRUE(AddressbookReceivers::read(m_db.db()).isEmpty());
+    EXPECT_TRUE(ContactStore(m_db.db()).receivers().isEmpty());
 }
 
 TEST_F(ReadAddressbookRows, AFailingStatementGivesNoRows)
 {
     addContact(QStringLiteral("Muster"), QStringLiteral("0049111222333"));
     ASSERT_TRUE(m_db.db().execute(QStringLiteral("DROP TABLE addressbook")));
-    EXPECT_TRUE(AddressbookReceivers::read(m_db.db()).isEmpty());
+    EXPECT_TRUE(ContactStore(m_db.db()).receivers().isEmpty());
 }
 
 TEST_F(ReadAddressbookRows, ColumnsAreFoundByName)
@@ -71,7 +71,7 @@ TEST_F(ReadAddressbookRows, ColumnsAreFoundByName)
                                                  "phone varchar, company varchar, name varchar)")));
     ASSERT_TRUE(m_db.db().execute(QStringLiteral("INSERT INTO addressbook (phone, name) VALUES (?, ?)"),
                                   {QStringLiteral("0049111222333"), QStringLiteral("Muster")}));
-    EXPECT_EQ(AddressbookReceivers::read(m_db.db()).toStringList(),
+    EXPECT_EQ(ContactStore(m_db.db()).receivers().toStringList(),
               QStringList{QStringLiteral("Muster #0049111222333#")});
 }
 

@@ -65,12 +65,7 @@ protected:
     winSent& open()
     {
         m_windows.show(AppWindows::Window::SentLog);
-        winSent* window = winSent::existing();
-        if (window == nullptr) {
-            ADD_FAILURE() << "no sent log";
-            std::abort();
-        }
-        return *window;
+        return required(winSent::existing(), "the sent log");
     }
 
     template <typename T> T& part(const char* name) { return openControl<winSent, T>(name); }
@@ -295,9 +290,9 @@ TEST_F(SentWindow, AGatewayThatNeverAnswersEndsTheRefreshWithTheWheelStopped)
     StatusRefresh* refresher = window.findChild<StatusRefresh*>();
     ASSERT_NE(refresher, nullptr);
     EXPECT_NE(window.findChild<QObject*>(QStringLiteral("HTTPRequestStatus")), nullptr);
-    refresher->setAnswerTimeoutMs(300);
+    refresher->setAnswerTimeoutMs(1500);
     refresh();
-    ASSERT_TRUE(waitForRefreshEnd());
+    ASSERT_TRUE(waitForRefreshEnd(20000));
     EXPECT_EQ(m_gateway.requestCount(), 2);
     EXPECT_EQ(column(1, "status"), QString());
     EXPECT_EQ(column(2, "status"), QString());

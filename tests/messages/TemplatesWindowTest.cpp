@@ -3,8 +3,8 @@
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/MainWindowLink.h"
+#include "core/MessageTemplates.h"
 #include "core/PasswordHash.h"
-#include "messages/MessageTemplates.h"
 #include "messages/winTemplatePassword.h"
 #include "messages/winVorlage.h"
 
@@ -43,12 +43,7 @@ protected:
     winVorlage& open()
     {
         m_windows.show(AppWindows::Window::Templates);
-        winVorlage* window = winVorlage::existing();
-        if (window == nullptr) {
-            ADD_FAILURE() << "no templates window";
-            std::abort();
-        }
-        return *window;
+        return required(winVorlage::existing(), "the templates window");
     }
 
     template <typename T> T& part(const char* name) { return openControl<winVorlage, T>(name); }

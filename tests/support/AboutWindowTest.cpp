@@ -70,19 +70,12 @@ protected:
     {
         if (winAbout::existing() == nullptr)
             m_windows.show(AppWindows::Window::About);
-        winAbout* about = winAbout::existing();
-        EXPECT_NE(about, nullptr);
-        return *about;
+        return required(winAbout::existing(), "the about window");
     }
 
     [[nodiscard]] QLabel& label(const char* name)
     {
-        auto* found = control<QLabel>(window(), QLatin1String(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no label " << name;
-            std::abort();
-        }
-        return *found;
+        return required(control<QLabel>(window(), QLatin1String(name)), std::string("the label ") + name);
     }
 
     static void enter(QWidget& widget)

@@ -39,22 +39,12 @@ protected:
     {
         if (winReportBug::existing() == nullptr)
             m_windows.show(AppWindows::Window::ReportBug);
-        winReportBug* shown = winReportBug::existing();
-        if (shown == nullptr) {
-            ADD_FAILURE() << "no bug report window";
-            std::abort();
-        }
-        return *shown;
+        return required(winReportBug::existing(), "the bug report window");
     }
 
     template <typename T> [[nodiscard]] T& get(const char* name)
     {
-        T* found = control<T>(window(), QLatin1String(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            std::abort();
-        }
-        return *found;
+        return required(control<T>(window(), QLatin1String(name)), std::string("the control ") + name);
     }
 
     // Types the text as a keyboard does, umlauts and line ends included.

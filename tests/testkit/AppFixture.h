@@ -2,6 +2,7 @@
 
 #include "app/WindowDirectory.h"
 #include "core/App.h"
+#include "testkit/Required.h"
 #include "testkit/TestPlatform.h"
 
 #include <QString>
@@ -33,11 +34,8 @@ protected:
     {
         Window* window = Window::existing();
         T* found = window == nullptr ? nullptr : control<T>(*window, QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no open " << Window::staticMetaObject.className() << " with a control " << name;
-            std::abort();
-        }
-        return *found;
+        return required(found,
+                        std::string("an open ") + Window::staticMetaObject.className() + " with a control " + name);
     }
 
     // Closes the modal setup assistant as soon as its loop runs, as a user who dismisses it.
@@ -50,12 +48,7 @@ protected:
     // A control of the main window by its given name; fails the test when there is none.
     template <typename T> [[nodiscard]] T& mainControl(const QString& name)
     {
-        T* found = control<T>(mainWindow(), name);
-        if (found == nullptr) {
-            ADD_FAILURE() << "the main window has no control " << name.toStdString();
-            std::abort();
-        }
-        return *found;
+        return required(control<T>(mainWindow(), name), "the main window's control " + name.toStdString());
     }
 
     TestPlatform m_test;

@@ -4,8 +4,8 @@
 #include "addressbook/CsvPreviewModel.h"
 #include "core/Database.h"
 #include "core/DatabaseBackup.h"
+#include "core/MessageTemplates.h"
 #include "core/SettingsRow.h"
-#include "messages/MessageTemplates.h"
 
 #include "BuildSettings.h"
 

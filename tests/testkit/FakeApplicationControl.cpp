@@ -1,6 +1,7 @@
 #include "testkit/FakeApplicationControl.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QMetaObject>
 
 FakeApplicationControl::~FakeApplicationControl() = default;
 
@@ -10,5 +11,9 @@ void FakeApplicationControl::quit(int exitCode)
     if (m_exitCode)
         return;
     m_exitCode = exitCode;
-    QApplication::closeAllWindows();
+    // QApplication's slot, reached through the meta-object so that this kit links no widget library; the suites
+    // below the widgets run a QGuiApplication, which has no such slot and no widgets to close.
+    QObject* application = QCoreApplication::instance();
+    if (application->metaObject()->indexOfMethod("closeAllWindows()") >= 0)
+        QMetaObject::invokeMethod(application, "closeAllWindows");
 }

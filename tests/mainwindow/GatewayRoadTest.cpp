@@ -120,7 +120,7 @@ TEST_F(GatewayStart, AsksEveryPriceInSocketOrderThenTheCreditAndShowsThem)
     EXPECT_EQ(ui.lblGuthabenMass->text(), QStringLiteral("12,35 Euro"));
     EXPECT_EQ(w.standard().Gateway(), QStringLiteral("1"));
     EXPECT_EQ(w.mass().Gateway(), QStringLiteral("1"));
-    EXPECT_EQ(w.routes().value(QStringLiteral("Gateway1Price")), QStringLiteral("790"));
+    EXPECT_EQ(w.routes().price(QStringLiteral("1")), std::optional<double>(7.9));
     // Both counters price the route with the same conversion as the menu rows.
     EXPECT_EQ(ui.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 7.9 ct"));
     EXPECT_EQ(ui.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 160 Zeichen - Kosten: 7.9 ct / SMS"));
@@ -155,8 +155,8 @@ TEST_F(GatewayStart, PriceAnswersOfEveryFormAndOnlyEnabledRoutes)
                            "20 - SMART DE ohne Absender - 7.9 ct / SMS", "21 - SMART ohne Absender - 7.9 ct / SMS"}));
     EXPECT_EQ(ui.popupGatewayMass->count(), 5);
     // A remaining-SMS answer keeps the last price for the counters.
-    EXPECT_EQ(w.routes().value(QStringLiteral("Gateway2Price")), QString());
-    EXPECT_EQ(w.routes().value(QStringLiteral("Gateway3Price")), QStringLiteral("<html><body>Fehler</body></html>"));
+    EXPECT_FALSE(w.routes().price(QStringLiteral("2")).has_value());
+    EXPECT_EQ(w.routes().price(QStringLiteral("3")), std::optional<double>(0.0));
     EXPECT_EQ(w.standard().Gateway(), QStringLiteral("2"));
     EXPECT_EQ(ui.lblGuthabenStandard->text(), QStringLiteral("0,00 Euro"));
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "addressbook/Contact.h"
-#include "addressbook/ContactRows.h"
+#include "core/Contact.h"
+#include "core/ContactRows.h"
+#include "core/ReceiverRows.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Database;
@@ -37,10 +39,39 @@ public:
     [[nodiscard]] std::optional<qint64> add(const QString& groupId);
     [[nodiscard]] bool remove(qint64 id);
 
-    // The index on group_id that keeps a group's list and the group counts from reading every contact. Made
-    // once, the first time it is missing. (There is none on name: the lists sort their rows themselves, and
-    // it would make every insert of an import several times dearer.)
-    bool prepareIndexes();
+    // The receiver box's rows: one per contact, in the order the table gives them (the order in which the
+    // contacts were added), every group, no filter. None when the statement fails, which is reported nowhere.
+    [[nodiscard]] ReceiverRows receivers() const;
+
+    // The export's rows of the group (every contact for group "1"), stepped by the caller: the columns name,
+    // first_name, company, phone and group_id, in the order the table gives them. Nothing when the statement
+    // cannot be prepared.
+    [[nodiscard]] std::unique_ptr<Statement> exportRows(const QString& groupId) const;
+
+    // Stores the rows of an import: a statement for one row and one for rowsPerInsert rows, each prepared
+    // once and run as often as there are rows. Every text is bound where it lies, without a copy.
+    class Inserter
+    {
+    public:
+        // Rows per statement: a statement costs far more than a row (among other things it writes the table's
+        // id counter anew), and 32 rows of five values stay far below the database's limit of values per
+        // statement.
+        static constexpr int rowsPerInsert = 32;
+
+        explicit Inserter(Database& db);
+        ~Inserter();
+
+        // Whether a row can be stored at all, and whether rowsPerInsert rows can be at once.
+        [[nodiscard]] bool isValid() const;
+        [[nodiscard]] bool canInsertMany() const;
+        // Stores count rows (1 or rowsPerInsert) from first on, each with the group id as it is; false when the
+        // database refused them, and then none of them is stored.
+        [[nodiscard]] bool insert(const ContactRows& rows, int first, int count, QByteArrayView group);
+
+    private:
+        std::unique_ptr<Statement> m_one;
+        std::unique_ptr<Statement> m_many;
+    };
 
     // Reads every row of a stepped "SELECT *" on addressbook; the columns are found by name, because a
     // created and an upgraded table hold them in different orders. Nothing when a step fails.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addressbook/Contact.h"
+#include "core/Contact.h"
 
 #include <QByteArrayView>
 #include <QString>

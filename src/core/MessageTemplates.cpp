@@ -1,4 +1,4 @@
-#include "messages/MessageTemplates.h"
+#include "core/MessageTemplates.h"
 
 #include "core/Database.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtFileDialogs.h"
+#include "controls/QtFileDialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -58,10 +58,10 @@ TEST_F(HostileGateway, NumbersThatAreNoShortPriceShowAsZeroAndCostNothing)
     EXPECT_EQ(ui.lblGuthabenStandard->text(), QStringLiteral("0,00 Euro"));
     EXPECT_EQ(ui.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 0 ct"));
 
-    // The counter reads the stored answer at every keystroke; it looks at its start only.
+    // The route book holds the price read once from the answer, not the answer.
     ui.popupGatewayStandard->setCurrentIndex(3);
     ASSERT_EQ(w.standard().Gateway(), QStringLiteral("4"));
-    EXPECT_EQ(w.routes().value(QStringLiteral("Gateway4Price")).size(), 900 * 1024);
+    EXPECT_EQ(w.routes().price(QStringLiteral("4")), std::optional<double>(0.0));
     QTest::keyClicks(ui.txtAreaMessageStandard, QStringLiteral("Hallo"));
     EXPECT_EQ(ui.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/1 - Noch 155 Zeichen - Kosten: 0 ct"));
 }

@@ -1,4 +1,4 @@
-#include "messages/SentMessages.h"
+#include "core/SentMessages.h"
 #include "core/Database.h"
 
 #include "testkit/TempDatabase.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ReceiverRows.h"
+#include "core/ReceiverRows.h"
 
 #include <algorithm>
 

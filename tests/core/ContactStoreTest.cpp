@@ -1,6 +1,7 @@
-#include "addressbook/ContactStore.h"
+#include "core/ContactStore.h"
 
-#include "addressbook/AddressbookRows.h"
+#include "core/DatabaseSchema.h"
+#include "testkit/AddressbookRows.h"
 #include "testkit/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -191,8 +192,10 @@ TEST(ContactStore, IndexesAreMadeOnceAndChangeNoResult)
     contact(temp.db(), QStringLiteral("B"), {}, {}, {}, QStringLiteral("2"));
     contact(temp.db(), QStringLiteral("A"), {}, {}, {}, QStringLiteral("2"));
     ContactStore store(temp.db());
-    EXPECT_TRUE(store.prepareIndexes());
-    EXPECT_TRUE(store.prepareIndexes());
+    EXPECT_TRUE(DatabaseSchema::createIndexes(temp.db()));
+    EXPECT_TRUE(DatabaseSchema::createIndexes(temp.db()));
+    EXPECT_EQ(column(temp.db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name")),
+              (QStringList{QStringLiteral("addressbook_group_id"), QStringLiteral("sent_status_id")}));
     EXPECT_EQ(names(store.list(QStringLiteral("2"))), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(names(store.search(QStringLiteral("2"), QStringLiteral("b"))), QStringList{QStringLiteral("B")});
 }

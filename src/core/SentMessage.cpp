@@ -1,4 +1,4 @@
-#include "messages/SentMessage.h"
+#include "core/SentMessage.h"
 
 SentMessage::SentMessage(qint64 id, const Texts& texts) : m_id(id)
 {

@@ -1,4 +1,4 @@
-#include "platform/QtApplicationControl.h"
+#include "controls/QtApplicationControl.h"
 
 #include <QApplication>
 

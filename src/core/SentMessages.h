@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messages/SentMessage.h"
+#include "core/SentMessage.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +10,23 @@
 
 class Database;
 
-// The log of sent messages as the sent log reads it and its status refresh writes it.
+// The table sent: the log of messages the gateway accepted, as the send writes it, the sent log reads it and
+// its status refresh writes the delivery status.
 namespace SentMessages {
+
+// The columns a send writes; the delivery status stays empty until the first refresh.
+struct Row
+{
+    QString date;
+    QString time;
+    QString gateway;
+    QString receiver;
+    QString text;
+    QString status_id;
+};
+
+// Adds the row; false when the database refused it.
+[[nodiscard]] bool append(Database& db, const Row& row);
 
 // Every row, the newest (highest id) first; nothing when the table cannot be read.
 [[nodiscard]] std::optional<std::vector<SentMessage>> newestFirst(Database& db);
@@ -20,9 +35,6 @@ namespace SentMessages {
 // order of the first row that carries it. Rows without a message id are left out: the gateway knows
 // nothing to tell about them.
 [[nodiscard]] std::optional<QStringList> openMessageIds(Database& db);
-
-// Makes the lookup of rows by message id quick; a failure only costs speed.
-void indexMessageIds(Database& db);
 
 // Writes a status into every row that carries the message id. The time text is the status's own; without
 // one, the rows take the date and time at which the first of them was sent. Returns the time text

@@ -1,4 +1,4 @@
-#include "addressbook/ContactRows.h"
+#include "core/ContactRows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "addressbook/ContactGroups.h"
+#include "core/ContactGroups.h"
 
-#include "addressbook/AddressbookRows.h"
+#include "testkit/AddressbookRows.h"
 #include "testkit/TempDatabase.h"
 
 #include <gtest/gtest.h>

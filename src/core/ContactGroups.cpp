@@ -1,4 +1,4 @@
-#include "addressbook/ContactGroups.h"
+#include "core/ContactGroups.h"
 
 #include "core/Database.h"
 

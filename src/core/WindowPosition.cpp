@@ -1,4 +1,4 @@
-#include "mainwindow/WindowPosition.h"
+#include "core/WindowPosition.h"
 
 #include "core/Database.h"
 

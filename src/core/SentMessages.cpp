@@ -1,4 +1,4 @@
-#include "messages/SentMessages.h"
+#include "core/SentMessages.h"
 
 #include "core/Database.h"
 
@@ -62,9 +62,11 @@ std::optional<QStringList> openMessageIds(Database& db)
     return ids;
 }
 
-void indexMessageIds(Database& db)
+bool append(Database& db, const Row& row)
 {
-    static_cast<void>(db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS sent_status_id ON sent (status_id)")));
+    return db.execute(QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status_id) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {row.date, row.time, row.gateway, row.receiver, row.text, row.status_id});
 }
 
 std::optional<QString> storeStatus(Database& db, const QString& messageId, const QString& status,

@@ -1,4 +1,4 @@
-#include "platform/QtDialogs.h"
+#include "controls/QtDialogs.h"
 
 #include "platform/LineEnds.h"
 

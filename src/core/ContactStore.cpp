@@ -1,4 +1,4 @@
-#include "addressbook/ContactStore.h"
+#include "core/ContactStore.h"
 
 #include "core/Database.h"
 #include "core/Statement.h"
@@ -54,9 +54,78 @@ bool ContactStore::remove(qint64 id)
     return m_db.execute(QStringLiteral("DELETE FROM addressbook WHERE id = ?"), {id});
 }
 
-bool ContactStore::prepareIndexes()
+ReceiverRows ContactStore::receivers() const
 {
-    return m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS addressbook_group_id ON addressbook (group_id)"));
+    Statement query(m_db.handle(), QStringLiteral("SELECT * from addressbook"));
+    if (!query.isValid() || !query.bind({}))
+        return {};
+    // By name: a created and an upgraded file hold the columns in different orders.
+    int nameColumn = -1;
+    int phoneColumn = -1;
+    for (int column = 0; column < query.columnCount(); ++column) {
+        const QString name = query.columnName(column);
+        if (name.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0)
+            nameColumn = column;
+        else if (name.compare(QLatin1String("phone"), Qt::CaseInsensitive) == 0)
+            phoneColumn = column;
+    }
+    // Each row is copied as the database holds it, UTF-8; it becomes text only when it is shown.
+    ReceiverRows rows;
+    for (;;) {
+        switch (query.step()) {
+        case Statement::Step::Row:
+            rows.append(nameColumn < 0 ? QByteArrayView() : query.utf8(nameColumn),
+                        phoneColumn < 0 ? QByteArrayView() : query.utf8(phoneColumn));
+            break;
+        case Statement::Step::Done:
+            return rows;
+        case Statement::Step::Error:
+            return {};
+        }
+    }
+}
+
+std::unique_ptr<Statement> ContactStore::exportRows(const QString& groupId) const
+{
+    const bool all = groupId == allContacts();
+    auto query = std::make_unique<Statement>(
+        m_db.handle(), all ? QStringLiteral("SELECT name, first_name, company, phone, group_id FROM addressbook")
+                           : QStringLiteral("SELECT name, first_name, company, phone, group_id FROM addressbook "
+                                            "WHERE group_id = ?"));
+    if (!query->isValid() || !query->bind(all ? QVariantList() : QVariantList{groupId}))
+        return nullptr;
+    return query;
+}
+
+namespace {
+
+QString insertStatement(int rows)
+{
+    QString sql =
+        QStringLiteral("INSERT INTO addressbook (name, first_name, company, phone, group_id) VALUES (?,?,?,?,?)");
+    for (int row = 1; row < rows; ++row)
+        sql += QStringLiteral(",(?,?,?,?,?)");
+    return sql;
+}
+
+} // namespace
+
+ContactStore::Inserter::Inserter(Database& db)
+    : m_one(std::make_unique<Statement>(db.handle(), insertStatement(1))),
+      m_many(std::make_unique<Statement>(db.handle(), insertStatement(rowsPerInsert)))
+{
+}
+
+ContactStore::Inserter::~Inserter() = default;
+
+bool ContactStore::Inserter::isValid() const
+{
+    return m_one->isValid();
+}
+
+bool ContactStore::Inserter::canInsertMany() const
+{
+    return m_many->isValid();
 }
 
 std::optional<ContactRows> ContactStore::read(Statement& query)
@@ -112,4 +181,25 @@ std::optional<ContactRows> ContactStore::select(const QString& sql, const QVaria
     if (rows)
         rows->sortByName();
     return rows;
+}
+
+bool ContactStore::Inserter::insert(const ContactRows& rows, int first, int count, QByteArrayView group)
+{
+    Q_ASSERT(count == 1 || count == rowsPerInsert);
+    Statement& statement = count == 1 ? *m_one : *m_many;
+    // The texts stay where they are until the statement is reset, right after its step.
+    constexpr Statement::Copy asTheyLie = Statement::Copy::No;
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        const int row = first + i;
+        const int value = i * 5;
+        ok = statement.bindUtf8(value + 1, rows.utf8(row, ContactRows::Name), asTheyLie) &&
+             statement.bindUtf8(value + 2, rows.utf8(row, ContactRows::FirstName), asTheyLie) &&
+             statement.bindUtf8(value + 3, rows.utf8(row, ContactRows::Company), asTheyLie) &&
+             statement.bindUtf8(value + 4, rows.utf8(row, ContactRows::Phone), asTheyLie) &&
+             statement.bindUtf8(value + 5, group, asTheyLie);
+    }
+    ok = ok && statement.step() == Statement::Step::Done;
+    static_cast<void>(statement.reset());
+    return ok;
 }
