@@ -108,7 +108,7 @@ void winVorlage::bevelAdd_Action()
     listboxVorlage->closeOpenEditor();
     const int row = m_templates->append(QString());
     listboxVorlage->setListIndex(row);
-    listboxVorlage->edit(m_templates->index(row, 0));
+    listboxVorlage->EditCell(row, 0);
 }
 
 void winVorlage::bevelDelete_Action()
