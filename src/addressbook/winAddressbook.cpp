@@ -65,13 +65,13 @@ void winAddressbook::buildControls()
     btnAdd->setDefault(true);
 
     bevelAddContact = ListEditPictures::addButton(*m_layout, this, "bevelAddContact", {150, 290, 28, 28},
-                                                  ListEditPictures::add_icon(), bottomLeft);
+                                                  ListEditPictures::Action::Add, bottomLeft);
     bevelAddContact->hide();
     bevelDeleteContact = ListEditPictures::addButton(*m_layout, this, "bevelDeleteContact", {178, 290, 28, 28},
-                                                     ListEditPictures::remove_icon(), bottomLeft);
+                                                     ListEditPictures::Action::Remove, bottomLeft);
     bevelDeleteContact->hide();
     bevelEditAdressbook = ListEditPictures::addButton(*m_layout, this, "bevelEditAdressbook", {214, 290, 28, 28},
-                                                      ListEditPictures::edit_icon(), bottomLeft);
+                                                      ListEditPictures::Action::Edit, bottomLeft);
     bevelEditAdressbook->setCheckable(true);
     bevelEditAdressbook->setFocusPolicy(Qt::TabFocus);
 
@@ -83,10 +83,10 @@ void winAddressbook::buildControls()
     m_layout->place(listboxGroup, {0, 48, 140, 232}, Locks(Lock::Left) | Lock::Top | Lock::Bottom);
 
     bevelAddGroup = ListEditPictures::addButton(*m_layout, this, "bevelAddGroup", {10, 290, 28, 28},
-                                                ListEditPictures::add_icon(), bottomLeft);
+                                                ListEditPictures::Action::Add, bottomLeft);
     bevelAddGroup->hide();
     bevelDeleteGroup = ListEditPictures::addButton(*m_layout, this, "bevelDeleteGroup", {38, 290, 28, 28},
-                                                   ListEditPictures::remove_icon(), bottomLeft);
+                                                   ListEditPictures::Action::Remove, bottomLeft);
     bevelDeleteGroup->hide();
     m_layout->apply();
 

@@ -2,6 +2,7 @@
 
 #include "addressbook/ContactExport.h"
 #include "addressbook/GroupList.h"
+#include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
 #include "core/App.h"
 #include "core/FileTypes.h"
@@ -41,9 +42,7 @@ void winExport::buildControls()
 
     Label1 = m_layout->add<QLabel>(this, "Label1", {20, 12, 560, 36});
     Label1->setText(QStringLiteral("Adressbuch exportieren"));
-    QFont heading = Label1->font();
-    heading.setPointSize(25);
-    Label1->setFont(heading);
+    ControlText::setFittingPointSize(*Label1, 25, {560, 36});
 
     Label2 = m_layout->add<QLabel>(this, "Label2", {20, 54, 560, 20});
     Label2->setText(QStringLiteral("Beschreibung Export"));

@@ -72,13 +72,6 @@ QString contacts(int count)
     return count == 1 ? QStringLiteral("1 Kontakt") : QStringLiteral("%1 Kontakte").arg(count);
 }
 
-void setPointSize(QWidget* control, int size)
-{
-    QFont font = control->font();
-    font.setPointSize(size);
-    control->setFont(font);
-}
-
 } // namespace
 
 winImport::winImport(App& app)
@@ -143,7 +136,7 @@ void winImport::buildControls()
 void winImport::buildFilePage(QWidget* page)
 {
     Label1 = addPlainLabel(*m_layout, page, "Label1", {20, 10, 560, 38}, QStringLiteral("Adressbuch importieren"));
-    setPointSize(Label1, 25);
+    ControlText::setFittingPointSize(*Label1, 25, {560, 38});
     Label2 =
         addPlainLabel(*m_layout, page, "Label2", {20, 54, 560, 92},
                       QStringLiteral("Hier können Sie einfach und schnell Kontakte in Ihr Adressbuch einlesen. Zur\n"
@@ -202,7 +195,7 @@ void winImport::buildFilePage(QWidget* page)
 void winImport::buildMappingPage(QWidget* page)
 {
     Label7 = addPlainLabel(*m_layout, page, "Label7", {20, 10, 560, 30}, QStringLiteral("Spalten zuordnen"));
-    setPointSize(Label7, 16);
+    ControlText::setFittingPointSize(*Label7, 16, {560, 30});
 
     Label8 = addPlainLabel(*m_layout, page, "Label8", {20, 50, 180, 20}, QStringLiteral("Spalten aus Importdatei"));
     listboxImportColumns = m_layout->add<ListBox>(page, "listboxImportColumns", {20, 72, 180, 268});
@@ -247,6 +240,8 @@ void winImport::buildPreviewPage(QWidget* page)
     Label6 = addPlainLabel(*m_layout, page, "Label6", {20, 10, 560, 24}, QStringLiteral("Vorschau:"));
     ListboxImportPreview = m_layout->add<ListBox>(page, "ListboxImportPreview", {20, 38, 560, 270});
     ListboxImportPreview->setModel(m_preview);
+    // The four contact fields share the list's width equally.
+    ListboxImportPreview->setColumnShares({25, 25, 25, 25});
     ListboxImportPreview->setColumnsResizable(false);
     ListboxImportPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListboxImportPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -259,7 +254,7 @@ void winImport::buildPreviewPage(QWidget* page)
 void winImport::buildGroupPage(QWidget* page)
 {
     Label12 = addPlainLabel(*m_layout, page, "Label12", {20, 10, 560, 30}, QStringLiteral("Importieren nach"));
-    setPointSize(Label12, 16);
+    ControlText::setFittingPointSize(*Label12, 16, {560, 30});
     Label13 = addPlainLabel(*m_layout, page, "Label13", {20, 48, 560, 20},
                             QStringLiteral("Adressbuch Gruppe auswählen oder neue erstellen"));
     listboxGroup = new GroupList(m_app.DBprefs(), GroupList::Style::Chooser, page);
@@ -267,7 +262,7 @@ void winImport::buildGroupPage(QWidget* page)
     m_layout->place(listboxGroup, {20, 74, 560, 230});
     // Shown, since the page asks the user to create a group if need be.
     bevelAddGroup =
-        ListEditPictures::addButton(*m_layout, page, "bevelAddGroup", {20, 310, 28, 28}, ListEditPictures::add_icon());
+        ListEditPictures::addButton(*m_layout, page, "bevelAddGroup", {20, 310, 28, 28}, ListEditPictures::Action::Add);
 
     connect(listboxGroup, &ListBox::Change, this, &winImport::listboxGroup_Change);
     connect(bevelAddGroup, &QToolButton::clicked, this, &winImport::bevelAddGroup_Action);

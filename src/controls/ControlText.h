@@ -3,8 +3,10 @@
 #include "controls/DesignLayout.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -21,6 +23,13 @@ namespace ControlText {
                                     const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
                                     DesignLayout::Locks locks = DesignLayout::Locks(DesignLayout::Lock::Left) |
                                                                 DesignLayout::Lock::Top);
+
+// The width a closed combo box needs to show each of its rows whole, its frame and arrow included.
+[[nodiscard]] int comboBoxWidth(const QComboBox& box);
+
+// Sets the label's font to points, or to less where its text would not fit room (the label's design size) at
+// that size on this desktop.
+void setFittingPointSize(QLabel& label, qreal points, QSize room);
 
 // Shows text in the label as plain text, with Qt's line ends for the table's CR; several lines wrap within
 // the label's width, from its top.

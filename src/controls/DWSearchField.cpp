@@ -121,6 +121,14 @@ bool DWSearchField::_EditPaste_Action()
     return false;
 }
 
+bool DWSearchField::_EditSelectAll_Action()
+{
+    UpdateTextRectData();
+    m_model.selectAll();
+    update();
+    return false;
+}
+
 void DWSearchField::updateEditMenu(QAction* EditCopy, QAction* EditCut, QAction* EditClear, QAction* EditPaste)
 {
     if (!m_model.HasFocus())
@@ -329,6 +337,8 @@ bool DWSearchField::editShortcut(const QKeyEvent& e)
         _EditCut_Action();
     else if (e.matches(QKeySequence::Paste))
         _EditPaste_Action();
+    else if (e.matches(QKeySequence::SelectAll))
+        _EditSelectAll_Action();
     else
         return false;
     return true;

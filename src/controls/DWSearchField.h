@@ -81,12 +81,14 @@ public:
     void AddToHistory(const QString& text) { m_model.AddToHistory(text); }
     void NewSearch(const QString& text);
 
-    // The Edit menu's commands for the owner's menu items EditCopy, EditCut, EditClear and EditPaste. Each
-    // does nothing while its item would be disabled, and answers False (the command is not marked handled).
+    // The Edit menu's commands for the owner's menu items EditCopy, EditCut, EditClear, EditPaste and
+    // EditSelectAll. Each does nothing while its item would be disabled, and answers False (the command is not
+    // marked handled).
     bool _EditCopy_Action();
     bool _EditCut_Action();
     bool _EditClear_Action();
     bool _EditPaste_Action();
+    bool _EditSelectAll_Action();
     // Before the owner shows its Edit menu: while the field has the focus, enables each given item (any may be
     // null) as it applies now and emits EnableMenuItems; without the focus it does nothing.
     void updateEditMenu(QAction* EditCopy, QAction* EditCut, QAction* EditClear, QAction* EditPaste);

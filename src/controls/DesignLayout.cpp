@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 DesignLayout::DesignLayout(QWidget& content, QSize designSize)
     : QObject(&content), m_content(content), m_designSize(designSize)
 {
@@ -15,6 +17,17 @@ void DesignLayout::place(QWidget* control, QRect design, Locks locks)
 {
     Q_ASSERT(control != nullptr && m_content.isAncestorOf(control));
     m_placements.push_back({control, design, locks});
+}
+
+void DesignLayout::widen(QWidget* control, int width, int right)
+{
+    for (Placement& placement : m_placements) {
+        if (placement.widget.data() != control)
+            continue;
+        const int room = std::max(placement.design.width(), right - placement.design.x());
+        placement.design.setWidth(std::clamp(width, placement.design.width(), room));
+    }
+    apply();
 }
 
 void DesignLayout::follow(QWidget* holder)

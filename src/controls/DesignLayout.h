@@ -45,6 +45,9 @@ public:
         place(control, design, locks);
         return control;
     }
+    // Widens a placed control to width where its text needs more room than its design gives, but never past
+    // right, a design x coordinate; it never becomes narrower than its design.
+    void widen(QWidget* control, int width, int right);
     // Follows a widget between the content and the controls (a tab widget's page stack): when it moves or
     // resizes, every control is placed anew.
     void follow(QWidget* holder);

@@ -59,7 +59,7 @@ template <typename Area> bool runOnTextArea(EditCommand command, Area& area)
     return runOn(command, area, [](Area& a) { a.textCursor().removeSelectedText(); });
 }
 
-// The search field draws its own text and answers the four commands that its Edit menu hooks know.
+// The search field draws its own text and answers the five commands that its Edit menu hooks know.
 bool runOnSearchField(EditCommand command, DWSearchField& field)
 {
     switch (command) {
@@ -75,8 +75,10 @@ bool runOnSearchField(EditCommand command, DWSearchField& field)
     case EditCommand::Clear:
         field._EditClear_Action();
         return true;
-    case EditCommand::Undo:
     case EditCommand::SelectAll:
+        field._EditSelectAll_Action();
+        return true;
+    case EditCommand::Undo:
         break;
     }
     return false;

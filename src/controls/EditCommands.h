@@ -16,7 +16,7 @@ enum class EditCommand
 namespace EditCommands {
 
 // Runs the command on a text control (a line edit, an editable combo box, a plain or rich text area, a
-// search field, which knows Cut, Copy, Paste and Clear).
+// search field, which knows Cut, Copy, Paste, Clear and Select All).
 // False when the control takes no edit commands; a read-only control only copies and selects.
 bool run(EditCommand command, QWidget* target);
 

@@ -95,6 +95,8 @@ HelpButton::HelpButton(QWidget* parent) : QWidget(parent)
     m_disabled = throughMask(Pictures::get(disabledName, drawDisabled), disabledMask);
     m_clickMask = mask.convertToFormat(QImage::Format_RGB32);
     m_activated = true;
+    // The round picture has no caption; a screen reader reads what it does.
+    setAccessibleName(QStringLiteral("Hilfe"));
     resize(sizeHint());
 }
 

@@ -116,8 +116,13 @@ void ListBox::EditCell(int row, int column)
     if (model() == nullptr)
         return;
     const QModelIndex cell = model()->index(row, column);
-    if (cell.isValid() && (cell.flags() & Qt::ItemIsEditable))
-        edit(cell);
+    if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+        return;
+    // A row added just now may lie below the visible ones, and the scroll range grows only on the next layout:
+    // the cell comes fully into view before its editor opens, so that what is typed is seen.
+    executeDelayedItemsLayout();
+    scrollTo(cell);
+    edit(cell);
 }
 
 void ListBox::closeOpenEditor()

@@ -21,8 +21,8 @@ QWidget* ListBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
                                        const QModelIndex& index) const
 {
     Q_UNUSED(option);
+    // The frame shows an editor on an empty cell, where nothing else would tell it from the row.
     auto* editor = new QLineEdit(parent);
-    editor->setFrame(false);
     m_list.editorOpened(editor, index);
     return editor;
 }

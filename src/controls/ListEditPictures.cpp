@@ -70,10 +70,25 @@ QImage edit_icon()
     return Pictures::get(QStringLiteral("edit_icon.png"), drawEdit);
 }
 
-QToolButton* addButton(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, const QImage& picture,
+QToolButton* addButton(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, Action action,
                        DesignLayout::Locks locks)
 {
     auto* button = layout.add<QToolButton>(parent, name, design, locks);
+    QImage picture;
+    switch (action) {
+    case Action::Add:
+        picture = add_icon();
+        button->setAccessibleName(QStringLiteral("Hinzufügen"));
+        break;
+    case Action::Remove:
+        picture = remove_icon();
+        button->setAccessibleName(QStringLiteral("Entfernen"));
+        break;
+    case Action::Edit:
+        picture = edit_icon();
+        button->setAccessibleName(QStringLiteral("Bearbeiten"));
+        break;
+    }
     button->setIcon(QIcon(QPixmap::fromImage(picture)));
     button->setIconSize(QSize(side, side));
     button->setFocusPolicy(Qt::NoFocus);

@@ -17,10 +17,18 @@ namespace ListEditPictures {
 [[nodiscard]] QImage remove_icon();
 [[nodiscard]] QImage edit_icon();
 
-// Makes a button in parent with its object name, placed by layout at design, that shows the picture and
-// takes no focus from the list it edits.
+// What a button under a list does to its rows.
+enum class Action
+{
+    Add,
+    Remove,
+    Edit,
+};
+
+// Makes a button in parent with its object name, placed by layout at design, that shows the action's picture,
+// takes no focus from the list it edits and has no caption, so a screen reader reads the action's name.
 [[nodiscard]] QToolButton*
-addButton(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, const QImage& picture,
+addButton(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, Action action,
           DesignLayout::Locks locks = DesignLayout::Locks(DesignLayout::Lock::Left) | DesignLayout::Lock::Top);
 
 } // namespace ListEditPictures

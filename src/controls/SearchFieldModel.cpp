@@ -103,6 +103,12 @@ void SearchFieldModel::setSelStart(int n)
     m_events.raiseSelChanged();
 }
 
+void SearchFieldModel::selectAll()
+{
+    setSelStart(0);
+    setSelLen(length());
+}
+
 void SearchFieldModel::setSelLen(int n)
 {
     if (n == m_selLen)

@@ -52,6 +52,8 @@ public:
     // Stored as given, without a bounds check; every use clamps them to the text.
     void setSelStart(int n);
     void setSelLen(int n);
+    // Selects the whole text, as the Edit menu's Select All does.
+    void selectAll();
 
     [[nodiscard]] int length() const { return static_cast<int>(m_text.size()); }
     [[nodiscard]] int BasePos() const { return m_basePos; }

@@ -38,5 +38,5 @@ void MyGrowlMBS::Register()
 
 void MyGrowlMBS::Launched()
 {
-    m_dialogs.message(QStringLiteral("Growl was launched as I got an event."));
+    m_dialogs.message(QStringLiteral("The desktop's notification service was launched as I got an event."));
 }

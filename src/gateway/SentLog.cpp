@@ -9,10 +9,18 @@ namespace SentLog {
 
 bool append(Database& db, const QDateTime& answered, const SmsSend& sms, const QString& messageId)
 {
-    const QLocale locale;
-    return SentMessages::append(db, {locale.toString(answered.date(), QLocale::ShortFormat),
-                                     locale.toString(answered.time(), QLocale::ShortFormat), sms.route,
-                                     sms.receiverField, sms.text, messageId});
+    return SentMessages::append(
+        db, {dateText(answered.date()), timeText(answered.time()), sms.route, sms.receiverField, sms.text, messageId});
+}
+
+QString dateText(QDate date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString timeText(QTime time)
+{
+    return QLocale().toString(time, QLocale::ShortFormat);
 }
 
 } // namespace SentLog

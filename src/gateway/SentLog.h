@@ -15,4 +15,8 @@ namespace SentLog {
 // database refused the row.
 [[nodiscard]] bool append(Database& db, const QDateTime& answered, const SmsSend& sms, const QString& messageId);
 
+// The date and the time as append writes them, in the user's short formats of now.
+[[nodiscard]] QString dateText(QDate date);
+[[nodiscard]] QString timeText(QTime time);
+
 } // namespace SentLog

@@ -41,6 +41,8 @@ using Locks = DesignLayout::Locks;
 
 const Locks topLeft = Locks(Lock::Left) | Lock::Top;
 const Locks bottomLeft = Locks(Lock::Left) | Lock::Bottom;
+// The right edge of the tab's status and send labels, which no control passes.
+constexpr int routeMenuRight = 539;
 
 // Labels show what the gateway or the settings hold, with CR line ends.
 QLabel* addLabel(DesignLayout& layout, QWidget* parent, const QString& name, QRect design, Locks locks,
@@ -99,7 +101,7 @@ struct Composer::Design
 };
 
 Composer::Composer(Kind kind, App& app, const RouteBook& routes, DesignLayout& layout, QWidget* page, QObject* parent)
-    : QObject(parent), m_kind(kind), m_app(app), m_routes(routes)
+    : QObject(parent), m_kind(kind), m_app(app), m_layout(layout), m_routes(routes)
 {
     const Design design = kind == Kind::Standard
                               ? Design{QStringLiteral("Standard"),
@@ -297,6 +299,9 @@ void Composer::setRouteRows(const QStringList& rows)
     popupGateway->clear();
     popupGateway->addItems(rows);
     popupGateway->setCurrentIndex(popupGateway->count() > 0 ? 0 : -1);
+    // A row names the route and its price: the menu grows to the right, as far as the tab's other controls
+    // reach, so that the chosen row shows whole.
+    m_layout.widen(popupGateway, ControlText::comboBoxWidth(*popupGateway), routeMenuRight);
 }
 
 void Composer::takeChosenRoute()

@@ -116,6 +116,7 @@ private:
 
     Kind m_kind;
     App& m_app;
+    DesignLayout& m_layout;
     const RouteBook& m_routes;
     QString m_gateway = QStringLiteral("1");
     QString m_receiverMass;

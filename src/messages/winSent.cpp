@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/SentMessages.h"
 #include "core/Translations.h"
+#include "gateway/SentLog.h"
 #include "messages/DeliveryStatus.h"
 #include "messages/SentListModel.h"
 #include "messages/StatusRefresh.h"
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +35,22 @@ QLabel* plainLabel(DesignLayout& layout, QWidget* parent, const char* name, QRec
 {
     // Texts from the database are shown as they are, never read as markup.
     return ControlText::addPlainLabel(layout, parent, name, place, QString(), Qt::AlignLeft | Qt::AlignVCenter, locks);
+}
+
+// The room a date and time of the log take in the list: the widest the user's formats write, over every month's
+// name and the widest digits, since a date written in another format would be cut.
+int dateColumnWidth(const QAbstractItemView& list, int designWidth)
+{
+    const QFontMetrics metrics = list.fontMetrics();
+    const QString time = SentLog::timeText(QTime(20, 48, 48));
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = SentLog::dateText(QDate(2028, month, 28)) + QLatin1Char(' ') + time;
+        widest = std::max(widest, metrics.horizontalAdvance(shown));
+    }
+    // A cell keeps the focus frame's margin and one pixel free on either side of its text.
+    const int margin = (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1) * 2;
+    return std::max(designWidth, widest + margin);
 }
 
 } // namespace
@@ -115,7 +135,7 @@ void winSent::setColumns()
     heading->setSortIndicatorShown(false);
     heading->setStretchLastSection(false);
     heading->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {60, 120, 60, 120};
+    const int widths[] = {60, dateColumnWidth(*listboxSent, 120), 60, 120};
     for (int column = 0; column < 4; ++column)
         heading->resizeSection(column, widths[column]);
     heading->setSectionResizeMode(SentListModel::Text, QHeaderView::Stretch);

@@ -59,11 +59,11 @@ void winVorlage::buildControls()
     listboxVorlage->horizontalHeader()->setSortIndicatorShown(false);
     listboxVorlage->horizontalHeader()->setStretchLastSection(true);
 
-    bevelAdd = ListEditPictures::addButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28}, ListEditPictures::add_icon(),
-                                           bottomLeft);
+    bevelAdd = ListEditPictures::addButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28},
+                                           ListEditPictures::Action::Add, bottomLeft);
     bevelAdd->hide();
     bevelDelete = ListEditPictures::addButton(*m_layout, this, "bevelDelete", {47, 292, 28, 28},
-                                              ListEditPictures::remove_icon(), bottomLeft);
+                                              ListEditPictures::Action::Remove, bottomLeft);
     bevelDelete->hide();
 
     btnCancel = m_layout->add<QPushButton>(this, "btnCancel", {380, 300, 80, 20}, bottomRight);
@@ -75,7 +75,7 @@ void winVorlage::buildControls()
     btnOK->setDefault(true);
 
     bevelEditAdressbook = ListEditPictures::addButton(*m_layout, this, "bevelEditAdressbook", {87, 292, 28, 28},
-                                                      ListEditPictures::edit_icon(), bottomLeft);
+                                                      ListEditPictures::Action::Edit, bottomLeft);
     bevelEditAdressbook->setCheckable(true);
 
     DesignLayout::setTabChain({listboxVorlage, btnCancel, btnOK});
@@ -108,7 +108,7 @@ void winVorlage::bevelAdd_Action()
     listboxVorlage->closeOpenEditor();
     const int row = m_templates->append(QString());
     listboxVorlage->setListIndex(row);
-    listboxVorlage->edit(m_templates->index(row, 0));
+    listboxVorlage->EditCell(row, 0);
 }
 
 void winVorlage::bevelDelete_Action()

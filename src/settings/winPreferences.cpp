@@ -200,7 +200,7 @@ void winPreferences::buildProgramPage(QWidget* program)
     chkUpdates = m_layout->add<QCheckBox>(GroupBoxProgramSettings, "chkUpdates", {45, 74, 410, 20});
     chkUpdates->setText(literalCaption(Translations::winPreferencesProgramchkUpdates()));
     chkGrowl = m_layout->add<QCheckBox>(GroupBoxProgramSettings, "chkGrowl", {45, 98, 410, 20});
-    chkGrowl->setText(QStringLiteral("Growl Benachrichtigungen senden"));
+    chkGrowl->setText(QStringLiteral("Desktop-Benachrichtigungen senden"));
     lblGrowlInfo = m_layout->add<QLabel>(GroupBoxProgramSettings, "lblGrowlInfo", {45, 126, 410, 84});
     setLabel(*lblGrowlInfo, QString(), true);
     lblGrowlInfo->hide();
@@ -470,8 +470,8 @@ void winPreferences::chkGrowl_Open()
 
 void winPreferences::lblGrowlInfo_Open()
 {
-    lblGrowlInfo->setText(QStringLiteral(
-        "Growl ist nicht installiert: Weitere Informationen zu Growl gibt es auf der offiziellen Seite:"));
+    lblGrowlInfo->setText(QStringLiteral("Auf diesem Desktop läuft kein Benachrichtigungsdienst. Weitere Informationen "
+                                         "zu Desktop-Benachrichtigungen gibt es auf dieser Seite:"));
 }
 
 void winPreferences::Label1_Open()

@@ -99,8 +99,11 @@ void winUpdate::buildControls()
     disclosureTri->setChecked(false);
     disclosureTri->setArrowType(Qt::RightArrow);
     disclosureTri->setAutoRaise(true);
+    disclosureTri->setAccessibleName(QStringLiteral("Details"));
 
     StaticText4 = label(*m_layout, this, "StaticText4", QStringLiteral("Log:"), {20, 240, 100, 20});
+    StaticText4->hide();
+    ListBox1->hide();
 
     connect(btnDownload, &QPushButton::clicked, this, &winUpdate::btnDownload_Action);
     connect(btnClose, &QPushButton::clicked, this, &winUpdate::btnClose_Action);
@@ -220,6 +223,9 @@ void winUpdate::disclosureTri_Action()
     const bool shown = disclosureTri->isChecked();
     disclosureTri->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
     setFixedSize(windowWidth, shown ? unfoldedHeight : foldedHeight);
+    // The folded log lies below the window's edge: hidden, nothing reads it out of view.
+    StaticText4->setVisible(shown);
+    ListBox1->setVisible(shown);
 }
 
 void winUpdate::download_RowChanged(int listindex, const QString& text)

@@ -232,7 +232,10 @@ TEST_F(SearchFieldWidget, KeysRaiseTheOwnersEvents)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(keyDown.count(), 9) << "Ctrl (Command) with a key raises nothing";
     EXPECT_EQ(field->Text(), u("Hans Mü"));
+    EXPECT_EQ(field->SelText(), u("Hans Mü")) << "Ctrl+A selects the whole text, which typing replaces";
 
+    QTest::keyClicks(field, QStringLiteral("Hans M"));
+    EXPECT_EQ(field->Text(), u("Hans M"));
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(field->Text(), u("Hans "));
     QTest::keyClick(field, Qt::Key_Return);

@@ -1,4 +1,5 @@
 #include "controls/EditCommands.h"
+#include "controls/DWSearchField.h"
 #include "controls/MenuBar1.h"
 
 #include "testkit/Windows.h"
@@ -170,6 +171,40 @@ TEST(EditMenuCommands, ActOnTheFocusedControl)
     bar->entry(QStringLiteral("EditUndo"))->trigger();
     EXPECT_EQ(first->text(), QStringLiteral("erstes"));
     window.close();
+}
+
+// The search field draws its own text; Select All by the menu or by its shortcut selects all of it, so that
+// what is typed next replaces it.
+TEST(EditMenuCommands, SelectAllSelectsTheWholeTextOfAFocusedSearchField)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(MenuBar1&, DWSearchField&)> selectAll;
+    } cases[] = {
+        {"menu item", [](MenuBar1& bar, DWSearchField&) { bar.entry(QStringLiteral("EditSelectAll"))->trigger(); }},
+        {"shortcut", [](MenuBar1&, DWSearchField& field) { QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow window;
+        auto* bar = new MenuBar1(&window);
+        window.setMenuBar(bar);
+        auto* field = new DWSearchField(&window);
+        window.setCentralWidget(field);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
+        field->setText(QStringLiteral("Müller"));
+
+        c.selectAll(*bar, *field);
+        EXPECT_EQ(field->SelText(), QStringLiteral("Müller"));
+        QTest::keyClicks(field, QStringLiteral("Ko"));
+        EXPECT_EQ(field->Text(), QStringLiteral("Ko"));
+        window.close();
+    }
 }
 
 } // namespace

@@ -136,6 +136,26 @@ TEST_F(ListBoxEditing, TheHiddenColumnNeverOpensAndSharesFollowTheWidth)
     EXPECT_TRUE(m_list->isColumnHidden(4));
 }
 
+// A row added below the visible ones comes fully into view before its editor opens, and the editor of an empty
+// cell shows its frame, so that the user sees where the typing goes.
+TEST_F(ListBoxEditing, ARowAddedBelowTheVisibleOnesIsScrolledIntoViewAndItsEditorShows)
+{
+    for (int row = 0; row < 20; ++row)
+        m_model->appendRow(
+            {new QStandardItem(QStringLiteral("Zeile %1").arg(row)), new QStandardItem(), new QStandardItem()});
+    QCoreApplication::processEvents();
+    m_model->appendRow({new QStandardItem(), new QStandardItem(), new QStandardItem()});
+    const int added = m_model->rowCount() - 1;
+
+    m_list->EditCell(added, 0);
+    ASSERT_TRUE(m_list->isEditing());
+    ASSERT_NE(editor(), nullptr);
+    const QRect cell = m_list->visualRect(m_model->index(added, 0));
+    EXPECT_TRUE(m_list->viewport()->rect().contains(cell)) << cell.y() << " in " << m_list->viewport()->height();
+    EXPECT_TRUE(m_list->viewport()->rect().contains(editor()->geometry()));
+    EXPECT_TRUE(editor()->hasFrame());
+}
+
 TEST_F(ListBoxEditing, ListIndexIsTheTopmostSelectedRow)
 {
     EXPECT_EQ(m_list->ListIndex(), -1);

@@ -87,7 +87,7 @@ TEST_F(Preferences, OpensSmallOnTheGeneralTabWithItsTexts)
         {"radioText", QStringLiteral("Text (max. 11 Zeichen)")},
         {"radioNumbers", QStringLiteral("Ziffern (max. 16 Ziffern)")},
         {"chkUpdates", QStringLiteral("Automatisch auf Updates prüfen")},
-        {"chkGrowl", QStringLiteral("Growl Benachrichtigungen senden")},
+        {"chkGrowl", QStringLiteral("Desktop-Benachrichtigungen senden")},
         {"chkAdmin", QStringLiteral("Administratorpasswort verwenden")},
         {"chkUser", QStringLiteral("Benutzerzugang aktivieren")},
         {"chkDraftsAdmin", QStringLiteral("Vorlagen darf nur Administrator bearbeiten")},
@@ -116,8 +116,8 @@ TEST_F(Preferences, OpensSmallOnTheGeneralTabWithItsTexts)
         {"lblSmartSMS", QStringLiteral("Smart SMS")},
         {"lblHighQualitySMS", QStringLiteral("High Quality SMS")},
         {"lblGrowlInfo",
-         QStringLiteral("Growl ist nicht installiert: Weitere Informationen zu Growl gibt es auf der offiziellen "
-                        "Seite:")},
+         QStringLiteral("Auf diesem Desktop läuft kein Benachrichtigungsdienst. Weitere Informationen zu "
+                        "Desktop-Benachrichtigungen gibt es auf dieser Seite:")},
     };
     for (const auto& l : labels)
         EXPECT_EQ(find<QLabel>(l.name).text(), l.text) << l.name;

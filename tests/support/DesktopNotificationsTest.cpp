@@ -28,7 +28,7 @@
 namespace {
 
 const QString success = QStringLiteral("SMS erfolgreich ans Gateway übermittelt");
-const QString launchedText = QStringLiteral("Growl was launched as I got an event.");
+const QString launchedText = QStringLiteral("The desktop's notification service was launched as I got an event.");
 
 // The notification object of the main window and the preferences, on the fake notifier.
 using NotificationObject = AppFixture;

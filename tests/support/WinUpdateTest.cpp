@@ -296,9 +296,13 @@ TEST_F(UpdateWindow, TheTriangleShowsAndHidesTheLog)
     EXPECT_EQ(heading.text(), QStringLiteral("Log:"));
     EXPECT_EQ(window.height(), 231);
     EXPECT_GE(log().geometry().top(), window.height());
+    EXPECT_FALSE(log().isVisible());
+    EXPECT_FALSE(heading.isVisible());
 
     QTest::mouseClick(&triangle, Qt::LeftButton);
     EXPECT_EQ(window.height(), 360);
+    EXPECT_TRUE(log().isVisible());
+    EXPECT_TRUE(heading.isVisible());
     EXPECT_EQ(window.width(), 490);
     EXPECT_EQ(log().geometry(), QRect(20, 268, 450, 72));
     EXPECT_EQ(heading.geometry().top(), 240);
