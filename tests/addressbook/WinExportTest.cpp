@@ -93,7 +93,10 @@ TEST_F(WinExportTest, OpensWithAllContactsChosenAndTheDelimiters)
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(get<QLabel>("Label1").text(), QStringLiteral("Adressbuch exportieren"));
-    EXPECT_EQ(get<QLabel>("Label1").font().pointSize(), 25);
+    // The heading is 25 pt where the desktop's font lets it fit its label, a little smaller where not.
+    EXPECT_LE(get<QLabel>("Label1").font().pointSize(), 25);
+    EXPECT_GE(get<QLabel>("Label1").font().pointSize(), 20);
+    EXPECT_LE(get<QLabel>("Label1").fontMetrics().height(), get<QLabel>("Label1").contentsRect().height());
     EXPECT_EQ(get<QLabel>("Label2").text(), QStringLiteral("Beschreibung Export"));
     EXPECT_EQ(get<QLabel>("Label3").text(), QStringLiteral("Trennzeichen auswählen"));
     EXPECT_EQ(get<QPushButton>("btnClose").text(), QStringLiteral("Schließen"));

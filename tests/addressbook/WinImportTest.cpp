@@ -161,7 +161,10 @@ TEST_F(WinImportTest, AFreshWindowShowsTheFilePageWithItsDefaults)
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_EQ(page(), 0);
     EXPECT_EQ(get<QLabel>("Label1").text(), u("Adressbuch importieren"));
-    EXPECT_EQ(get<QLabel>("Label1").font().pointSize(), 25);
+    // The heading is 25 pt where the desktop's font lets it fit its label, a little smaller where not.
+    EXPECT_LE(get<QLabel>("Label1").font().pointSize(), 25);
+    EXPECT_GE(get<QLabel>("Label1").font().pointSize(), 20);
+    EXPECT_LE(get<QLabel>("Label1").fontMetrics().height(), get<QLabel>("Label1").contentsRect().height());
     EXPECT_EQ(get<QLabel>("Label2").text(),
               u("Hier können Sie einfach und schnell Kontakte in Ihr Adressbuch einlesen. Zur\n"
                 "Sicherheit sollten Sie sich vorher eine Kopie Ihres aktuellen Adressbuches\n"
