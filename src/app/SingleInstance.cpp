@@ -1,42 +1,28 @@
 #include "app/SingleInstance.h"
 
 #include "app/SingleInstanceMessage.h"
+#include "app/SingleInstanceServer.h"
 #include "platform/PrivateFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int waitMs = 2000;
 // How long a start keeps trying to reach the program that holds the lock: that one may have taken
-// it a moment ago and not listen yet.
+// it a moment ago and not listen yet, or be flooded with connections.
 constexpr int startWaitMs = 10000;
 constexpr int retryMs = 50;
 const QString socketName = QStringLiteral("kvelta.socket");
-
-// Whether the process at the other end of a local socket runs as this user.
-bool isSameUser(qintptr descriptor)
-{
-    if (descriptor < 0)
-        return false;
-    ucred credentials{};
-    socklen_t size = sizeof(credentials);
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
-        size != sizeof(credentials))
-        return false;
-    return credentials.uid == ::geteuid();
-}
 
 } // namespace
 
@@ -45,7 +31,16 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (!m_thread)
+        return;
+    // The server and its connections go in their own thread.
+    QMetaObject::invokeMethod(
+        m_server, [server = m_server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
 
 QString SingleInstance::defaultServerName()
 {
@@ -101,6 +96,7 @@ SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>&
         case Delivery::Refused:
             return Forwarding::Failed;
         case Delivery::NotListening:
+        case Delivery::NotConfirmed:
             break;
         }
         // Where no lock can be made at all, nothing can be agreed on: this start runs on its own.
@@ -119,7 +115,7 @@ SingleInstance::Delivery SingleInstance::deliver(const QByteArray& message) cons
     if (!socket.waitForConnected(waitMs))
         return Delivery::NotListening;
     // A socket of another user's program gets nothing, not even the wish to be seen.
-    if (!isSameUser(socket.socketDescriptor())) {
+    if (!SingleInstanceServer::isSameUser(socket.socketDescriptor())) {
         socket.abort();
         return Delivery::Refused;
     }
@@ -129,70 +125,31 @@ SingleInstance::Delivery SingleInstance::deliver(const QByteArray& message) cons
         if (!socket.waitForBytesWritten(waitMs))
             return Delivery::NotListening;
     }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(waitMs);
-    return Delivery::Delivered;
+    // A connection cut before the answer (the running one had too many) delivered nothing for sure.
+    const QDeadlineTimer deadline(waitMs);
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+        socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    const bool taken = socket.canReadLine() && socket.readLine() == SingleInstanceMessage::taken;
+    socket.abort();
+    return taken ? Delivery::Delivered : Delivery::NotConfirmed;
 }
 
 bool SingleInstance::listen()
 {
     if (!takeLock())
         return false;
-    if (m_server == nullptr) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    if (!m_thread) {
+        m_thread = std::make_unique<QThread>();
+        m_thread->setObjectName(QStringLiteral("single instance"));
+        m_server = new SingleInstanceServer(m_idleTimeoutMs, m_maxConnections);
+        m_server->moveToThread(m_thread.get());
+        // Queued into this object's thread: the windows see the requests in order, from their own loop.
+        connect(m_server, &SingleInstanceServer::numberReceived, this, &SingleInstance::numberReceived);
+        connect(m_server, &SingleInstanceServer::activationRequested, this, &SingleInstance::activationRequested);
+        m_thread->start();
     }
-    if (m_server->isListening())
-        return true;
-    // This program holds the lock, so a socket still there was left behind by one that crashed.
-    QLocalServer::removeServer(m_serverName);
-    return m_server->listen(m_serverName);
-}
-
-void SingleInstance::acceptConnections()
-{
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (m_openConnections >= m_maxConnections || !isSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_openConnections;
-        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { readMessage(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A later start writes its line at once; a connection that stays silent holds a descriptor.
-        QTimer::singleShot(m_idleTimeoutMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        readMessage(socket);
-    }
-}
-
-void SingleInstance::readMessage(QLocalSocket* socket)
-{
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > SingleInstanceMessage::maxBytes) {
-            socket->abort();
-            socket->deleteLater();
-        }
-        return;
-    }
-    // One byte more than a message may hold: a longer line is read only in part and then refused.
-    const QByteArray line = socket->readLine(SingleInstanceMessage::maxBytes + 1);
-    socket->disconnectFromServer();
-    const std::optional<SingleInstanceMessage::Message> message = SingleInstanceMessage::read(line);
-    if (!message)
-        return;
-    switch (message->kind) {
-    case SingleInstanceMessage::Message::Kind::Activate:
-        emit activationRequested();
-        break;
-    case SingleInstanceMessage::Message::Kind::Number:
-        emit numberReceived(message->number);
-        break;
-    }
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        m_server, [this, &listening] { listening = m_server->listen(m_serverName); }, Qt::BlockingQueuedConnection);
+    return listening;
 }

@@ -6,12 +6,13 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QThread;
+class SingleInstanceServer;
 
 // Keeps the program to one running instance per user. A later start hands its phone number (or just
-// the wish to be seen) to the running one over a local socket and ends.
+// the wish to be seen) to the running one over a local socket and ends once the running one has said
+// that it took it.
 //
 // A lock file beside the socket decides which start is the running instance: it is held for the whole
 // run, so that two starts at the same moment cannot both listen, and a socket is only ever removed by
@@ -40,15 +41,17 @@ public:
     [[nodiscard]] static QString defaultServerName();
 
     // Hands the number (nothing: only bring the program forward) to the running instance. NoInstance
-    // means this start is to become it: it holds the lock from now on and listen() follows.
+    // means this start is to become it: it holds the lock from now on and listen() follows. Delivered
+    // only once the running instance has answered that it took the message; a start retries for a few
+    // seconds where the answer does not come, and then fails.
     [[nodiscard]] Forwarding forward(const std::optional<QString>& number);
 
     // Becomes the running instance: takes the lock unless held already, replaces a socket left behind
-    // by one that crashed, and listens. False when another program holds the lock.
+    // by one that crashed, and listens in a thread of its own. False when another program holds the lock.
     [[nodiscard]] bool listen();
 
     // A connection that has not sent a complete line after idleTimeoutMs is closed; beyond
-    // maxConnections open ones a new connection is closed at once.
+    // maxConnections such silent ones the oldest is closed. Set before listen().
     void setConnectionLimits(int idleTimeoutMs, int maxConnections);
 
 signals:
@@ -60,18 +63,18 @@ private:
     {
         NotListening,
         Delivered,
+        NotConfirmed,
         Refused
     };
 
     [[nodiscard]] bool takeLock();
     [[nodiscard]] Delivery deliver(const QByteArray& message) const;
-    void acceptConnections();
-    void readMessage(QLocalSocket* socket);
 
     QString m_serverName;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    std::unique_ptr<QThread> m_thread;
+    // Lives in m_thread.
+    SingleInstanceServer* m_server = nullptr;
     int m_idleTimeoutMs = defaultIdleTimeoutMs;
     int m_maxConnections = defaultMaxConnections;
-    int m_openConnections = 0;
 };

@@ -13,6 +13,9 @@ namespace SingleInstanceMessage {
 // A message longer than this, line end included, is no message of ours.
 constexpr qsizetype maxBytes = 4096;
 
+// The running instance's answer once it has taken a message: until a start reads it, nothing was handed over.
+inline constexpr char taken[] = "taken\n";
+
 struct Message
 {
     enum class Kind

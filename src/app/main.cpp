@@ -29,9 +29,11 @@ int main(int argc, char* argv[])
         return *checked;
 
     // A session bus that takes connections and never answers would hold the start for ever: Qt's accessibility
-    // bridge connects to it before the first window shows. Such a bus counts as none for this run.
-    if (SessionBus::dropIfMute(1000))
-        std::fputs("Kvelta: the session bus does not answer; desktop notifications are off for this run.\n", stderr);
+    // bridge connects to it before the first window shows. Qt's own parts take such a bus for none for this run;
+    // the notifications wait for it to answer.
+    const QByteArray muteBus = SessionBus::dropIfMute(500);
+    if (!muteBus.isEmpty())
+        std::fputs("Kvelta: the session bus does not answer; desktop notifications wait until it does.\n", stderr);
 
     QApplication application(argc, argv);
     ApplicationIdentity::apply();
@@ -70,7 +72,7 @@ int main(int argc, char* argv[])
     FreedesktopNotifier notifier(QStringLiteral("Kvelta"));
     SessionBus sessionBus;
     QObject::connect(&sessionBus, &SessionBus::answered, &notifier, &FreedesktopNotifier::useBus);
-    sessionBus.start();
+    sessionBus.start(muteBus);
     ProcSystemInformation systemInformation;
     Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
 
@@ -90,8 +92,8 @@ int main(int argc, char* argv[])
             app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), *number);
     };
     // The start waits for the bus's first answer about the notification service, or half a second at most,
-    // so that the main window knows whether notifications can be shown.
-    if (notifier.isProbed()) {
+    // so that the main window knows whether notifications can be shown; a bus found mute gives none so soon.
+    if (notifier.isProbed() || !muteBus.isEmpty()) {
         QTimer::singleShot(0, &app, start);
     } else {
         QObject::connect(&notifier, &FreedesktopNotifier::probed, &app,

@@ -3,6 +3,8 @@
 #include <QByteArrayList>
 #include <QDeadlineTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -14,11 +16,14 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 // What the connecting thread shares with the object: the thread may outlive it.
 struct SessionBus::Relay
 {
     std::mutex mutex;
+    // Wakes a thread that waits for a mute bus when the object goes.
+    std::condition_variable gone;
     SessionBus* target = nullptr;
 };
 
@@ -86,13 +91,14 @@ bool SessionBus::answers(const QByteArray& address, int timeoutMs)
     return closed(false);
 }
 
-bool SessionBus::dropIfMute(int timeoutMs)
+QByteArray SessionBus::dropIfMute(int timeoutMs)
 {
-    if (answers(qgetenv("DBUS_SESSION_BUS_ADDRESS"), timeoutMs))
-        return false;
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (answers(address, timeoutMs))
+        return {};
     // An address of no known kind: every connection to it fails at once.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    return true;
+    return address;
 }
 
 SessionBus::SessionBus(QObject* parent) : QObject(parent), m_relay(std::make_shared<Relay>())
@@ -104,19 +110,34 @@ SessionBus::~SessionBus()
 {
     const std::lock_guard lock(m_relay->mutex);
     m_relay->target = nullptr;
+    m_relay->gone.notify_all();
 }
 
-void SessionBus::start()
+void SessionBus::start(const QByteArray& muteAddress)
 {
     // Not joined: a thread held by a bus that never answers must not hold the program's end either.
-    std::thread([relay = m_relay] {
-        const QDBusConnection bus = QDBusConnection::sessionBus();
+    std::thread([relay = m_relay, muteAddress] {
+        std::optional<QDBusConnection> bus;
+        if (muteAddress.isEmpty()) {
+            bus = QDBusConnection::sessionBus();
+        } else {
+            // Connecting to a bus that does not answer would hold Qt's connection thread, and every other
+            // connection with it: only a bus that answers now is connected.
+            while (!answers(muteAddress, 1000)) {
+                std::unique_lock lock(relay->mutex);
+                if (relay->gone.wait_for(lock, std::chrono::milliseconds(retryMs),
+                                         [&relay] { return relay->target == nullptr; }))
+                    return;
+            }
+            bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(muteAddress),
+                                                QStringLiteral("kvelta_session_bus"));
+        }
         const std::lock_guard lock(relay->mutex);
         if (relay->target == nullptr)
             return;
         // Posted to the object: should it go before the event is handled, the event goes with it.
         SessionBus* target = relay->target;
         QMetaObject::invokeMethod(
-            target, [target, bus] { emit target->answered(bus); }, Qt::QueuedConnection);
+            target, [target, answered = *bus] { emit target->answered(answered); }, Qt::QueuedConnection);
     }).detach();
 }

@@ -21,13 +21,18 @@ public:
     // bus on the thread that draws the windows, and waits for ever where the bus never answers: a program that
     // finds its bus mute starts without one.
     [[nodiscard]] static bool answers(const QByteArray& address, int timeoutMs);
-    // Before the application object exists: where the session bus of the environment does not answer, this
-    // process takes it for none (true). Notifications are then unavailable for the whole run.
-    [[nodiscard]] static bool dropIfMute(int timeoutMs);
+    // Before the application object exists: where the session bus of the environment does not answer, the
+    // process's own parts (Qt's among them) take it for none from now on, and this gives its address; empty
+    // where the bus answered.
+    [[nodiscard]] static QByteArray dropIfMute(int timeoutMs);
 
     // Starts connecting and returns at once. answered() follows on this object's thread once the bus has
-    // answered or failed; never after this object has gone.
-    void start();
+    // answered or failed; never after this object has gone. With the address of a bus found mute, the bus
+    // is tried again every few seconds, and connected once it answers; notifications wait until then.
+    void start(const QByteArray& muteAddress = {});
+
+    // How long a mute bus is left alone between two tries.
+    static constexpr int retryMs = 2000;
 
 signals:
     // The session bus, connected or not.

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,6 +42,62 @@ protected:
     }
 
     TestNotificationService m_service;
+};
+
+// A session bus address that takes connections and stays silent until told to answer; from then on it passes
+// every new connection on to the bus the tests run under.
+class LateBus : public QObject
+{
+public:
+    LateBus(const QString& path, QString busPath) : m_busPath(std::move(busPath))
+    {
+        m_listening = m_server.listen(path);
+        connect(&m_server, &QLocalServer::newConnection, this, &LateBus::accept);
+    }
+
+    [[nodiscard]] bool isListening() const { return m_listening; }
+    [[nodiscard]] QString address() const { return QStringLiteral("unix:path=") + m_server.fullServerName(); }
+    void answerFromNowOn() { m_answering = true; }
+
+    // The path of the tests' own bus, where its address names one.
+    [[nodiscard]] static QString testBusPath()
+    {
+        for (const QString& entry : qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").split(QLatin1Char(';'))) {
+            if (!entry.startsWith(QStringLiteral("unix:")))
+                continue;
+            for (const QString& key : entry.mid(5).split(QLatin1Char(','))) {
+                if (key.startsWith(QStringLiteral("path=")))
+                    return key.mid(5);
+            }
+        }
+        return {};
+    }
+
+private:
+    void accept()
+    {
+        while (QLocalSocket* client = m_server.nextPendingConnection()) {
+            // Held open without a word, as a stopped bus daemon's socket does.
+            if (!m_answering)
+                continue;
+            auto* bus = new QLocalSocket(client);
+            bus->connectToServer(m_busPath);
+            if (!bus->waitForConnected(5000)) {
+                client->abort();
+                continue;
+            }
+            connect(client, &QLocalSocket::readyRead, bus, [client, bus] { bus->write(client->readAll()); });
+            connect(bus, &QLocalSocket::readyRead, client, [client, bus] { client->write(bus->readAll()); });
+            connect(client, &QLocalSocket::disconnected, bus, &QLocalSocket::abort);
+            connect(bus, &QLocalSocket::disconnected, client, &QLocalSocket::abort);
+            bus->write(client->readAll());
+        }
+    }
+
+    QLocalServer m_server;
+    QString m_busPath;
+    bool m_listening = false;
+    bool m_answering = false;
 };
 
 TEST(FreedesktopNotifier, WithoutABusNothingIsAvailableAndNothingFails)
@@ -93,6 +150,39 @@ TEST(FreedesktopNotifier, ABusThatNeverAnswersIsFoundBeforeTheStart)
     if (TestNotificationService::busAvailable()) {
         EXPECT_TRUE(SessionBus::answers(qgetenv("DBUS_SESSION_BUS_ADDRESS"), 5000));
     }
+}
+
+// A bus that is mute at the start and answers later: the start does not wait for it, and the notifications come
+// once it answers.
+TEST_F(FreedesktopNotifierOnTheBus, ABusThatAnswersLaterBringsTheNotificationsThen)
+{
+    const QString busPath = LateBus::testBusPath();
+    if (busPath.isEmpty())
+        GTEST_SKIP() << "the tests' bus has no path to pass connections on to";
+    ASSERT_TRUE(m_service.start());
+    QTemporaryDir dir;
+    LateBus late(QDir(dir.path()).filePath(QStringLiteral("bus")), busPath);
+    ASSERT_TRUE(late.isListening());
+    QProcess peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), late.address());
+    peer.setProcessEnvironment(environment);
+    peer.setProgram(QCoreApplication::applicationFilePath());
+    peer.setArguments({QString::fromLatin1(SessionBusPeer::waitingModeArgument)});
+    peer.start();
+    QByteArray said;
+    const auto lines = [&] {
+        said += peer.readAllStandardOutput();
+        return said.count('\n');
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() >= 2 || peer.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(said, QByteArray("started\nunavailable\n"));
+
+    late.answerFromNowOn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.state() == QProcess::NotRunning; }, 40000));
+    lines();
+    EXPECT_EQ(peer.exitCode(), 0);
+    EXPECT_EQ(said, QByteArray("started\nunavailable\navailable\n"));
 }
 
 TEST(FreedesktopNotifier, PrioritiesBecomeTheServicesUrgency)
