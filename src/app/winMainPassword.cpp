@@ -16,7 +16,7 @@ winMainPassword::~winMainPassword() = default;
 
 QString winMainPassword::storedPassword() const
 {
-    return m_app.UserPassword;
+    return m_app.settings().userPassword();
 }
 
 void winMainPassword::rightPasswordEntered()

@@ -9,7 +9,7 @@
 #include "core/MyGrowlMBS.h"
 #include "core/PasswordHash.h"
 #include "core/ReceiverNumber.h"
-#include "core/SettingsRow.h"
+#include "core/Settings.h"
 #include "core/VersionText.h"
 #include "platform/ApplicationControl.h"
 #include "platform/Dialogs.h"
@@ -33,7 +33,8 @@ constexpr int fatalDatabaseError = 1;
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
     : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
       m_bugReportServer(MailServer::fromSetting(QString::fromUtf8(BuildSettings::BugReportServer))),
-      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey)))
+      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey))),
+      m_settings(std::make_unique<Settings>(*m_DBprefs))
 {
 }
 
@@ -170,18 +171,16 @@ bool App::UpdateDB_From_120to200()
 
 bool App::LoadSettings()
 {
-    const std::optional<RecordSet> rows = SettingsRow::read(DBprefs());
-    if (!rows) {
+    if (!m_settings->load()) {
         DisplayDatabaseError(false);
         // Without settings nothing can open; a program without any window could only be killed.
         quit(fatalDatabaseError);
         return false;
     }
-    read(*rows, 0);
     // A damaged password could never be entered, and taking it for none would open what it guards.
-    for (const auto& [column, value] :
-         {std::pair{"user_password", &UserPassword}, {"admin_password", &AdminPassword}}) {
-        if (PasswordHash::form(*value) == PasswordHash::Form::Broken) {
+    for (const auto& [column, value] : {std::pair{"user_password", m_settings->userPassword()},
+                                        std::pair{"admin_password", m_settings->adminPassword()}}) {
+        if (PasswordHash::form(value) == PasswordHash::Form::Broken) {
             m_platform.dialogs.message(QStringLiteral("Database Error: %1\n\nthe stored value of %2 is damaged")
                                            .arg(QString::number(SQLITE_CORRUPT), QLatin1String(column)));
             quit(fatalDatabaseError);
@@ -190,7 +189,7 @@ bool App::LoadSettings()
     }
     hashClearPasswords();
     // Without a start password the main window may open from here on.
-    if (UserPassword.isEmpty())
+    if (m_settings->userPassword().isEmpty())
         releaseNumbers();
     runStartupTail();
     return true;
@@ -198,45 +197,25 @@ bool App::LoadSettings()
 
 void App::hashClearPasswords()
 {
-    struct Password
-    {
-        const char* column;
-        QString AppSettings::*property;
-    };
-    static constexpr Password passwords[] = {{"user_password", &AppSettings::UserPassword},
-                                             {"admin_password", &AppSettings::AdminPassword}};
-    std::vector<std::pair<const Password*, QString>> digests;
-    for (const Password& password : passwords) {
-        const QString& value = this->*password.property;
+    SettingsRow::Values digests;
+    for (const auto& [column, value] : {std::pair{"user_password", m_settings->userPassword()},
+                                        std::pair{"admin_password", m_settings->adminPassword()}}) {
         if (!value.isEmpty() && PasswordHash::form(value) == PasswordHash::Form::ClearText)
-            digests.emplace_back(&password, PasswordHash::make(value));
+            digests.emplace_back(QLatin1String(column), PasswordHash::make(value));
     }
-    if (digests.empty())
-        return;
-    Database& db = DBprefs();
-    bool ok = db.begin();
-    for (const auto& [password, digest] : digests) {
-        if (!ok)
-            break;
-        ok = db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(QLatin1String(password->column)), {digest});
-    }
-    if (!ok || !db.commit()) {
-        // The clear values still work; the next start tries again.
-        DisplayDatabaseError(true);
-        return;
-    }
-    for (const auto& [password, digest] : digests)
-        this->*password->property = digest;
+    // The clear values still work after a failure; the next start tries again.
+    if (!digests.empty() && !m_settings->storeTexts(digests))
+        DisplayDatabaseError(false);
 }
 
 void App::runStartupTail()
 {
-    if (flagIsOn(ShowAssistant)) {
+    if (m_settings->showAssistant()) {
         windows().showAssistantModal();
         if (m_quitRequested)
             return;
     }
-    if (!UserPassword.isEmpty()) {
+    if (!m_settings->userPassword().isEmpty()) {
         windows().showStartPassword();
         return;
     }
@@ -246,7 +225,7 @@ void App::runStartupTail()
 void App::continueStartup()
 {
     releaseNumbers();
-    if (flagIsOn(search_updates)) {
+    if (m_settings->searchUpdates()) {
         windows().checkForUpdates();
         if (m_quitRequested)
             return;

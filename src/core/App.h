@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AppSettings.h"
+#include "core/Settings.h"
 #include "platform/MailServer.h"
 #include "platform/Platform.h"
 
@@ -17,7 +17,7 @@ class MyGrowlMBS;
 // The application object: owns the database for the whole run, holds the settings, and runs the
 // start-up. Every window reaches the database, the settings, the platform and the other windows
 // through it.
-class App : public QObject, public AppSettings
+class App : public QObject
 {
     Q_OBJECT
 
@@ -33,6 +33,10 @@ public:
     [[nodiscard]] const MailServer& bugReportServer() const { return m_bugReportServer; }
     void setBugReportServer(const MailServer& server) { m_bugReportServer = server; }
     [[nodiscard]] Database& DBprefs() const { return *m_DBprefs; }
+    // The settings of the run, read by the start-up; windows that show a consequence of a setting follow
+    // its changed().
+    [[nodiscard]] Settings& settings() { return *m_settings; }
+    [[nodiscard]] const Settings& settings() const { return *m_settings; }
     // The program's windows; the start-up sets them before the first event.
     void setWindows(AppWindows& windows) { m_windows = &windows; }
     [[nodiscard]] AppWindows& windows() const;
@@ -94,6 +98,7 @@ private:
     QUrl m_serviceBaseUrl;
     MailServer m_bugReportServer;
     std::unique_ptr<Database> m_DBprefs;
+    std::unique_ptr<Settings> m_settings;
     AppWindows* m_windows = nullptr;
     bool m_quitRequested = false;
     bool m_holdNumbers = true;

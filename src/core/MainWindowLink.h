@@ -3,7 +3,8 @@
 #include <QString>
 
 // What the other windows and the start-up may ask of the main window. They reach it through
-// AppWindows::mainWindow() and never see the window's class.
+// AppWindows::mainWindow() and never see the window's class. A setting is not told this way: the main
+// window follows the settings' changed() itself.
 class MainWindowLink
 {
 public:
@@ -22,6 +23,8 @@ public:
     // Gives the standard composer's message area the keyboard focus.
     virtual void focusMessage() = 0;
     // Makes both message areas read-only for the user, or editable again; code may still set their text.
+    // The preferences preview their free-text switch with it while they are open; once stored, the setting
+    // itself is what the window follows.
     virtual void setMessageAreasReadOnly(bool readOnly) = 0;
     // Raises the window and gives it the focus, unless a modal window stands in front.
     virtual void bringToFront() = 0;

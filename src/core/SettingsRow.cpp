@@ -1,6 +1,5 @@
 #include "core/SettingsRow.h"
 
-#include "core/AppSettings.h"
 #include "core/Database.h"
 
 #include <QStringList>
@@ -10,11 +9,7 @@ namespace {
 
 bool isSettingsColumn(const QString& name)
 {
-    for (const AppSettings::Column& column : AppSettings::columns()) {
-        if (name == QLatin1String(column.name))
-            return true;
-    }
-    return false;
+    return SettingsRow::columns().contains(name);
 }
 
 } // namespace
@@ -47,4 +42,40 @@ bool SettingsRow::replace(Database& db, const Values& values)
         return false;
     }
     return true;
+}
+
+bool SettingsRow::update(Database& db, const Values& values)
+{
+    for (const auto& [column, value] : values) {
+        Q_ASSERT(isSettingsColumn(column));
+        if (!isSettingsColumn(column))
+            return false;
+    }
+    if (!db.begin())
+        return false;
+    for (const auto& [column, value] : values) {
+        // The name is one of the table's own columns, checked above.
+        if (!db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {value})) {
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+const QStringList& SettingsRow::columns()
+{
+    static const QStringList list = {
+        QStringLiteral("appkey"),         QStringLiteral("send_number"),    QStringLiteral("sender"),
+        QStringLiteral("search_updates"), QStringLiteral("show_assistant"), QStringLiteral("user_password"),
+        QStringLiteral("admin_password"), QStringLiteral("use_gateway1"),   QStringLiteral("use_gateway2"),
+        QStringLiteral("use_gateway3"),   QStringLiteral("use_gateway4"),   QStringLiteral("use_gateway10"),
+        QStringLiteral("use_gateway11"),  QStringLiteral("use_gateway20"),  QStringLiteral("use_gateway21"),
+        QStringLiteral("drafts_admin"),   QStringLiteral("disable_text"),   QStringLiteral("use_growl"),
+    };
+    return list;
 }

@@ -3,6 +3,7 @@
 #include "core/RecordSet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -22,4 +23,9 @@ public:
 
     // Column names must be columns of the settings table; values are bound.
     [[nodiscard]] static bool replace(Database& db, const Values& values);
+    // Sets the named columns of every row, in one transaction; a failure keeps the row as it was.
+    [[nodiscard]] static bool update(Database& db, const Values& values);
+
+    // Every column of the table but its id, in the table's order.
+    [[nodiscard]] static const QStringList& columns();
 };

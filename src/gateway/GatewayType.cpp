@@ -2,30 +2,17 @@
 
 #include "core/Translations.h"
 
-bool GatewayType::isEnabled(const AppSettings& settings) const
-{
-    return flagIsOn(settings.*flag);
-}
-
 const std::vector<GatewayType>& GatewayType::inPriceOrder()
 {
     static const std::vector<GatewayType> routes = {
-        {QStringLiteral("1"), 1, &Translations::winMainHTTPGetPriceGateway1, &AppSettings::use_gateway1, 1071, 160,
-         false},
-        {QStringLiteral("2"), 2, &Translations::winMainHTTPGetPriceGateway2, &AppSettings::use_gateway2, 1071, 160,
-         false},
-        {QStringLiteral("3"), 3, &Translations::winMainHTTPGetPriceGateway3, &AppSettings::use_gateway3, 160, 160,
-         false},
-        {QStringLiteral("4"), 4, &Translations::winMainHTTPGetPriceGateway4, &AppSettings::use_gateway4, 160, 160,
-         false},
-        {QStringLiteral("20"), 5, &Translations::winMainHTTPGetPriceGateway20, &AppSettings::use_gateway20, 1071, 160,
-         false},
-        {QStringLiteral("21"), 6, &Translations::winMainHTTPGetPriceGateway21, &AppSettings::use_gateway21, 160, 0,
-         false},
-        {QStringLiteral("10"), 7, &Translations::winMainHTTPGetPriceGateway10, &AppSettings::use_gateway10, 1071, 160,
-         true},
-        {QStringLiteral("11"), 8, &Translations::winMainHTTPGetPriceGateway11, &AppSettings::use_gateway11, 1071, 160,
-         true},
+        {QStringLiteral("1"), 1, &Translations::winMainHTTPGetPriceGateway1, RouteFlag::Gateway1, 1071, 160, false},
+        {QStringLiteral("2"), 2, &Translations::winMainHTTPGetPriceGateway2, RouteFlag::Gateway2, 1071, 160, false},
+        {QStringLiteral("3"), 3, &Translations::winMainHTTPGetPriceGateway3, RouteFlag::Gateway3, 160, 160, false},
+        {QStringLiteral("4"), 4, &Translations::winMainHTTPGetPriceGateway4, RouteFlag::Gateway4, 160, 160, false},
+        {QStringLiteral("20"), 5, &Translations::winMainHTTPGetPriceGateway20, RouteFlag::Gateway20, 1071, 160, false},
+        {QStringLiteral("21"), 6, &Translations::winMainHTTPGetPriceGateway21, RouteFlag::Gateway21, 160, 0, false},
+        {QStringLiteral("10"), 7, &Translations::winMainHTTPGetPriceGateway10, RouteFlag::Gateway10, 1071, 160, true},
+        {QStringLiteral("11"), 8, &Translations::winMainHTTPGetPriceGateway11, RouteFlag::Gateway11, 1071, 160, true},
     };
     return routes;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AppSettings.h"
+#include "core/SettingsValues.h"
 
 #include <QString>
 #include <QStringView>
@@ -25,14 +25,14 @@ struct GatewayType
     // The localizable label, looked up at each use.
     QString (*label)();
     // The settings flag that enables the route.
-    QString AppSettings::*flag;
+    RouteFlag flag;
     // Longest message in characters; 0 where the composer does not offer the route.
     int standardLimit;
     int massLimit;
     // Only these routes accept a send time.
     bool schedulable;
 
-    [[nodiscard]] bool isEnabled(const AppSettings& settings) const;
+    [[nodiscard]] bool isEnabled(const SettingsValues& settings) const { return settings.useGateway(flag); }
     [[nodiscard]] bool isOffered(Menu menu) const { return limit(menu) > 0; }
     [[nodiscard]] int limit(Menu menu) const { return menu == Menu::Standard ? standardLimit : massLimit; }
 

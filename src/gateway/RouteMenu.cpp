@@ -2,7 +2,7 @@
 
 namespace RouteMenu {
 
-QStringList rows(const AppSettings& settings, GatewayType::Menu menu,
+QStringList rows(const SettingsValues& settings, GatewayType::Menu menu,
                  const std::function<QString(const GatewayType&)>& rowText)
 {
     QStringList list;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/AppSettings.h"
 #include "gateway/GatewayType.h"
 
 #include <QString>
@@ -13,7 +12,7 @@ namespace RouteMenu {
 
 // The row texts of the enabled routes that the menu offers, in menu order (1, 2, 3, 4, 10, 11, 20, 21;
 // 21 in the standard menu only). rowText gives a route's current row, empty before its first answer.
-[[nodiscard]] QStringList rows(const AppSettings& settings, GatewayType::Menu menu,
+[[nodiscard]] QStringList rows(const SettingsValues& settings, GatewayType::Menu menu,
                                const std::function<QString(const GatewayType&)>& rowText);
 
 } // namespace RouteMenu

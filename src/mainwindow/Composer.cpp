@@ -345,7 +345,7 @@ void Composer::setMessageReadOnly(bool readOnly)
 
 void Composer::txtAreaMessage_Open()
 {
-    txtAreaMessage->setReadOnly(flagIsOn(m_app.disable_text));
+    txtAreaMessage->setReadOnly(m_app.settings().disableText());
 }
 
 void Composer::txtAreaMessage_TextChange()
@@ -443,7 +443,7 @@ void Composer::clearReceiver()
 ComposerInput Composer::input() const
 {
     ComposerInput input;
-    input.sender = m_app.Sender;
+    input.sender = m_app.settings().sender();
     input.receiverField = receiverText();
     input.message = txtAreaMessage->plainText();
     input.route = m_gateway;
@@ -479,7 +479,7 @@ void Composer::btnSend_Action()
     m_send = *prepared.sms;
     btnSend->setEnabled(false);
     m_focusDuringSend = btnSend->window()->focusWidget();
-    HTTPSendSMS->get(GatewayRequests(m_app.serviceBaseUrl()).send(m_app.AppKey, *m_send));
+    HTTPSendSMS->get(GatewayRequests(m_app.serviceBaseUrl()).send(m_app.settings().appKey(), *m_send));
 }
 
 SmsSend Composer::endSend()
@@ -511,7 +511,7 @@ void Composer::HTTPSendSMS_PageReceived(const GatewayPage& page)
             txtAreaMessage->setText(QString());
         // After the fields were emptied, whose change handlers empty the status label.
         lblStatus->setText(answer.text);
-        if (flagIsOn(m_app.use_growl))
+        if (m_app.settings().useGrowl())
             m_app.platform().notifier.notify(
                 {MyGrowlMBS::DefaultNotification(), QStringLiteral("SMS erfolgreich gesendet"), answer.text, 0});
         // The SMS is out, but the sent log lacks it: the user has to know.

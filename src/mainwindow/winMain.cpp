@@ -6,11 +6,11 @@
 #include "controls/DesignLayout.h"
 #include "controls/MenuBar1.h"
 #include "core/App.h"
-#include "core/AppSettings.h"
 #include "core/AppWindows.h"
 #include "core/BackupCommands.h"
 #include "core/ContactStore.h"
 #include "core/MyGrowlMBS.h"
+#include "core/Settings.h"
 #include "core/Translations.h"
 #include "core/VersionText.h"
 #include "core/WindowPosition.h"
@@ -84,6 +84,8 @@ winMain::winMain(App& app) : m_app(app)
     resize(designWidth, designHeight);
     buildControls();
     AddMenuHandlers();
+    m_shownDisableText = m_app.settings().disableText();
+    connect(&m_app.settings(), &Settings::changed, this, &winMain::settingsChanged);
     Event_Open();
 }
 
@@ -201,7 +203,7 @@ void winMain::Event_Open()
     timerQuit->stop();
     setWindowTitle(titleFor(BuildSettings::StageCode, BuildSettings::MajorVersion, BuildSettings::MinorVersion,
                             BuildSettings::BugVersion, BuildSettings::NonReleaseVersion));
-    if (flagIsOn(m_app.use_growl)) {
+    if (m_app.settings().useGrowl()) {
         Growl_Run();
         GrowlRegister();
     }
@@ -421,12 +423,12 @@ void winMain::ReadPrice()
     m_mass->clearRouteMenu();
     const GatewayRequests requests(m_app.serviceBaseUrl());
     for (GatewaySocket* socket : HTTPGetPrice)
-        socket->get(requests.price(m_app.AppKey, GatewayType::byPriceSocketIndex(socket->Index())->code));
+        socket->get(requests.price(m_app.settings().appKey(), GatewayType::byPriceSocketIndex(socket->Index())->code));
 }
 
 void winMain::ReadGuthaben()
 {
-    HTTPGetGuthaben->get(GatewayRequests(m_app.serviceBaseUrl()).credit(m_app.AppKey));
+    HTTPGetGuthaben->get(GatewayRequests(m_app.serviceBaseUrl()).credit(m_app.settings().appKey()));
 }
 
 void winMain::HTTPGetGuthaben_PageReceived(const GatewayPage& page)
@@ -448,11 +450,27 @@ void winMain::HTTPGetPrice_PageReceived(const GatewaySocket& socket, const Gatew
 // Both menus are filled before either takes its route, so that the window's height follows both at once.
 void winMain::rebuildRouteMenus()
 {
+    const SettingsValues& settings = m_app.settings().values();
     const auto rowOf = [this](const GatewayType& route) { return m_routes.row(route); };
-    m_standard->setRouteRows(RouteMenu::rows(m_app, GatewayType::Menu::Standard, rowOf));
-    m_mass->setRouteRows(RouteMenu::rows(m_app, GatewayType::Menu::Mass, rowOf));
+    m_standard->setRouteRows(RouteMenu::rows(settings, GatewayType::Menu::Standard, rowOf));
+    m_mass->setRouteRows(RouteMenu::rows(settings, GatewayType::Menu::Mass, rowOf));
+    m_menuGateways = settings.gateways;
     m_standard->takeChosenRoute();
     m_mass->takeChosenRoute();
+}
+
+// What the window shows of the settings follows them, whoever changed them: the menus offer the routes
+// that are switched on, and the message areas are read-only while free text is switched off. Only a
+// setting that really changed touches the controls, so that a route the user chose stays chosen.
+void winMain::settingsChanged()
+{
+    const Settings& settings = m_app.settings();
+    if (m_menuGateways && *m_menuGateways != settings.values().gateways)
+        rebuildRouteMenus();
+    if (m_shownDisableText != settings.disableText()) {
+        m_shownDisableText = settings.disableText();
+        setMessageAreasReadOnly(m_shownDisableText);
+    }
 }
 
 // The window is taller by a panel's height while either tab shows its panel. Each change of that target

@@ -2,11 +2,13 @@
 
 #include "controls/OneWindow.h"
 #include "core/MainWindowLink.h"
+#include "core/SettingsValues.h"
 #include "gateway/RouteBook.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class App;
 class Composer;
@@ -76,6 +78,7 @@ private:
     // The window is taller by a panel's height while either tab shows its send-time panel.
     void resizeToPanels();
     void rebuildRouteMenus();
+    void settingsChanged();
     // The preferences, behind the administrator password when one is set: the toolbar's and the menu's.
     void showPreferences();
 
@@ -104,6 +107,10 @@ private:
     // Whether the receiver box has been filled since the window was made.
     bool m_addressbookRead = false;
     RouteBook m_routes;
+    // The route flags the menus were last built with; nothing before the first price answer.
+    std::optional<std::array<bool, routeFlagCount>> m_menuGateways;
+    // The free-text setting the message areas last followed.
+    bool m_shownDisableText = false;
     DesignLayout* m_layout = nullptr;
     Composer* m_standard = nullptr;
     Composer* m_mass = nullptr;

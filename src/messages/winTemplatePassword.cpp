@@ -14,7 +14,7 @@ winTemplatePassword::~winTemplatePassword() = default;
 
 QString winTemplatePassword::storedPassword() const
 {
-    return m_app.AdminPassword;
+    return m_app.settings().adminPassword();
 }
 
 void winTemplatePassword::rightPasswordEntered()

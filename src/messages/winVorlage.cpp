@@ -4,10 +4,10 @@
 #include "controls/ListBox.h"
 #include "controls/ListEditPictures.h"
 #include "core/App.h"
-#include "core/AppSettings.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
 #include "core/MessageTemplates.h"
+#include "core/Settings.h"
 #include "core/Translations.h"
 #include "messages/TemplateListModel.h"
 #include "messages/winTemplatePassword.h"
@@ -127,7 +127,7 @@ void winVorlage::bevelDelete_Action()
 void winVorlage::bevelEditAdressbook_Action(bool pressed)
 {
     if (pressed) {
-        if (flagIsOn(m_app.drafts_admin))
+        if (m_app.settings().draftsAdmin())
             askForPassword();
         else
             enterEditMode();

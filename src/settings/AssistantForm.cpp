@@ -1,19 +1,10 @@
 #include "settings/AssistantForm.h"
 
-#include "settings/SettingsFields.h"
-
-AppSettings AssistantForm::applied(const AppSettings& before) const
+SettingsChange AssistantForm::change() const
 {
-    AppSettings after = before;
-    after.AppKey = AppKey;
-    after.Sender = Sender;
-    after.Sender_Number = SettingsFields::heldFlag(senderIsNumber);
-    return after;
-}
-
-SettingsRow::Values AssistantForm::row(const AppSettings& applied) const
-{
-    AppSettings written = applied;
-    written.Sender_Number = SettingsFields::storedFlag(senderIsNumber);
-    return SettingsFields::row(written);
+    SettingsChange change;
+    change.appKey = AppKey;
+    change.sender = Sender;
+    change.senderIsNumber = senderIsNumber;
+    return change;
 }

@@ -2,10 +2,6 @@
 
 #include "core/PasswordHash.h"
 #include "gateway/GatewayType.h"
-#include "settings/SettingsFields.h"
-
-using SettingsFields::heldFlag;
-using SettingsFields::storedFlag;
 
 namespace {
 
@@ -29,12 +25,12 @@ bool checkPair(const PreferencesForm::Password& password, const PairTexts& texts
     return true;
 }
 
-QString storedPassword(const PreferencesForm::Password& password, const QString& before)
+std::optional<QString> storedPassword(const PreferencesForm::Password& password)
 {
     if (!password.used)
         return QString();
     if (password.keepsStored)
-        return before;
+        return std::nullopt;
     return password.entry.isEmpty() ? QString() : PasswordHash::make(password.entry);
 }
 
@@ -54,32 +50,21 @@ PreferencesForm::Check PreferencesForm::checkPasswords() const
     return check;
 }
 
-AppSettings PreferencesForm::applied(const AppSettings& before) const
+SettingsChange PreferencesForm::change() const
 {
-    AppSettings after = before;
-    after.AppKey = AppKey;
-    after.Sender = Sender;
-    after.AdminPassword = storedPassword(admin, before.AdminPassword);
-    after.UserPassword = storedPassword(user, before.UserPassword);
-    after.Sender_Number = heldFlag(senderIsNumber);
-    after.search_updates = heldFlag(searchUpdates);
+    SettingsChange change;
+    change.appKey = AppKey;
+    change.sender = Sender;
+    change.adminPassword = storedPassword(admin);
+    change.userPassword = storedPassword(user);
+    change.senderIsNumber = senderIsNumber;
+    change.searchUpdates = searchUpdates;
     for (const auto& [code, checked] : routes) {
         if (const GatewayType* route = GatewayType::byCode(code))
-            after.*route->flag = heldFlag(checked);
+            change.setUseGateway(route->flag, checked);
     }
-    after.drafts_admin = heldFlag(draftsAdmin);
-    after.use_growl = heldFlag(useGrowl);
-    after.disable_text = storedFlag(disableText);
-    return after;
-}
-
-SettingsRow::Values PreferencesForm::row(const AppSettings& applied) const
-{
-    AppSettings written = applied;
-    written.Sender_Number = storedFlag(senderIsNumber);
-    written.search_updates = storedFlag(searchUpdates);
-    written.drafts_admin = storedFlag(draftsAdmin);
-    written.disable_text = storedFlag(disableText);
-    written.use_growl = storedFlag(useGrowl);
-    return SettingsFields::row(written);
+    change.draftsAdmin = draftsAdmin;
+    change.useGrowl = useGrowl;
+    change.disableText = disableText;
+    return change;
 }

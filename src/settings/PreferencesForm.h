@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/AppSettings.h"
-#include "core/SettingsRow.h"
+#include "core/SettingsChange.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +9,7 @@
 #include <vector>
 
 // The settings as the preferences window edits them, and what its OK makes of them: the checks of the two
-// password pairs, the application's new settings and the row that replaces the stored one.
+// password pairs and the change of the settings that it stores.
 class PreferencesForm
 {
 public:
@@ -46,12 +45,7 @@ public:
 
     [[nodiscard]] Check checkPasswords() const;
 
-    // The settings after OK, from those before: the flags in the forms the program has always held them
-    // in ("true"/"false", but "True"/"False" for disable_text), a new password as its digest, an unchanged
-    // one as it was stored, no password as the empty text.
-    [[nodiscard]] AppSettings applied(const AppSettings& before) const;
-    // The row OK writes for the applied settings: "True"/"False" in send_number, search_updates,
-    // drafts_admin, disable_text and use_growl, the route columns as the settings hold them, and
-    // show_assistant left out (NULL), so that the setup assistant no longer opens at start.
-    [[nodiscard]] SettingsRow::Values row(const AppSettings& applied) const;
+    // What OK stores: every setting the window shows, a new password as its digest, no password as the empty
+    // text; a password the fields still stand for and a route the tables leave out stay as they are stored.
+    [[nodiscard]] SettingsChange change() const;
 };

@@ -5,7 +5,7 @@
 #include "core/App.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
-#include "core/SettingsRow.h"
+#include "core/Settings.h"
 #include "core/Translations.h"
 #include "platform/UrlOpener.h"
 #include "settings/AssistantForm.h"
@@ -233,13 +233,11 @@ void winAssisistent::btnNext_Action()
 void winAssisistent::finish()
 {
     const AssistantForm entered{txtAppkey->text(), txtSender->text(), radioNumbers->isChecked()};
-    const AppSettings applied = entered.applied(m_app);
-    if (!SettingsRow::replace(m_app.DBprefs(), entered.row(applied))) {
+    if (!m_app.settings().store(entered.change())) {
         // The stored row is kept whole, and so is what was typed: the user may try again or close.
         m_app.DisplayDatabaseError(false);
         return;
     }
-    static_cast<AppSettings&>(m_app) = applied;
     close();
 }
 

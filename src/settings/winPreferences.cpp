@@ -8,7 +8,7 @@
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
 #include "core/MyGrowlMBS.h"
-#include "core/SettingsRow.h"
+#include "core/Settings.h"
 #include "core/Translations.h"
 #include "gateway/GatewayType.h"
 #include "platform/Dialogs.h"
@@ -74,7 +74,7 @@ template <std::size_t N> void markRouteRows(GatewayList& list, const std::array<
 }
 
 template <std::size_t N>
-void showRouteFlags(GatewayList& list, const std::array<const char*, N>& routes, const AppSettings& settings)
+void showRouteFlags(GatewayList& list, const std::array<const char*, N>& routes, const SettingsValues& settings)
 {
     for (std::size_t row = 0; row < routes.size(); ++row) {
         const GatewayType* route = GatewayType::byCode(QLatin1String(routes[row]));
@@ -370,13 +370,11 @@ void winPreferences::btnOK_Action()
     if (!check.passed)
         return;
 
-    const AppSettings applied = entered.applied(m_app);
-    if (!SettingsRow::replace(m_app.DBprefs(), entered.row(applied))) {
+    if (!m_app.settings().store(entered.change())) {
         // The old row is still there, and so are the entries: the user may try again or cancel.
         m_app.DisplayDatabaseError(false);
         return;
     }
-    static_cast<AppSettings&>(m_app) = applied;
     close();
     MainWindowLink& main = m_app.windows().mainWindow();
     main.ReadPrice();
@@ -554,20 +552,21 @@ void winPreferences::Event_Open()
 {
     setFixedSize(smallSize);
 
-    txtAppKey->setText(m_app.AppKey);
-    txtSender->setText(m_app.Sender);
+    const Settings& settings = m_app.settings();
+    txtAppKey->setText(settings.appKey());
+    txtSender->setText(settings.sender());
     // The mask follows the selected button also where selecting it changes nothing.
-    if (flagIsOn(m_app.Sender_Number)) {
+    if (settings.senderIsNumber()) {
         radioNumbers->setChecked(true);
         radioNumbers_Action();
     } else {
         radioText->setChecked(true);
         radioText_Action();
     }
-    chkUpdates->setChecked(flagIsOn(m_app.search_updates));
+    chkUpdates->setChecked(settings.searchUpdates());
 
     // A set password is never shown: the fields stand for it until the user types into them.
-    if (!m_app.AdminPassword.isEmpty()) {
+    if (!settings.adminPassword().isEmpty()) {
         chkAdmin->setChecked(true);
         txtPassAdmin1->setText(storedPasswordStandIn());
         txtPassAdmin2->setText(storedPasswordStandIn());
@@ -575,7 +574,7 @@ void winPreferences::Event_Open()
     } else {
         chkAdmin->setChecked(false);
     }
-    if (!m_app.UserPassword.isEmpty()) {
+    if (!settings.userPassword().isEmpty()) {
         chkUser->setChecked(true);
         txtPassUser1->setText(storedPasswordStandIn());
         txtPassUser2->setText(storedPasswordStandIn());
@@ -584,15 +583,15 @@ void winPreferences::Event_Open()
         chkUser->setChecked(false);
     }
 
-    showRouteFlags(*listBoxStandardSMS, standardRoutes, m_app);
-    showRouteFlags(*listBoxHighQualitySMS, highQualityRoutes, m_app);
-    showRouteFlags(*listBoxSmartSMS, smartRoutes, m_app);
+    showRouteFlags(*listBoxStandardSMS, standardRoutes, settings.values());
+    showRouteFlags(*listBoxHighQualitySMS, highQualityRoutes, settings.values());
+    showRouteFlags(*listBoxSmartSMS, smartRoutes, settings.values());
 
-    chkDraftsAdmin->setChecked(flagIsOn(m_app.drafts_admin));
-    chkDisableText->setChecked(flagIsOn(m_app.disable_text));
+    chkDraftsAdmin->setChecked(settings.draftsAdmin());
+    chkDisableText->setChecked(settings.disableText());
 
     if (m_app.GrowlAvailable) {
-        chkGrowl->setChecked(flagIsOn(m_app.use_growl));
+        chkGrowl->setChecked(settings.useGrowl());
     } else {
         chkGrowl->setEnabled(false);
         lblGrowlInfo->show();

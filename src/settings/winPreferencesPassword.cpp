@@ -6,7 +6,7 @@
 
 void winPreferencesPassword::guard(App& app, std::function<void()> action)
 {
-    if (app.AdminPassword.isEmpty()) {
+    if (app.settings().adminPassword().isEmpty()) {
         action();
         return;
     }
@@ -32,7 +32,7 @@ void winPreferencesPassword::setOnRightPassword(std::function<void()> action)
 
 QString winPreferencesPassword::storedPassword() const
 {
-    return m_app.AdminPassword;
+    return m_app.settings().adminPassword();
 }
 
 void winPreferencesPassword::rightPasswordEntered()

@@ -42,9 +42,11 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseShowsTheAssistantAndOpensTheMainWind
     EXPECT_TRUE(QFile::exists(m_app.databaseFile()));
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
     EXPECT_FALSE(m_test.application.quitCalled());
-    EXPECT_EQ(m_app.ShowAssistant, QStringLiteral("True"));
-    EXPECT_EQ(m_app.use_gateway10, QStringLiteral("False"));
-    EXPECT_EQ(m_app.AppKey, QString());
+    EXPECT_EQ(m_app.settings().storedText(QStringLiteral("show_assistant")), QStringLiteral("True"));
+    EXPECT_TRUE(m_app.settings().showAssistant());
+    EXPECT_EQ(m_app.settings().storedText(QStringLiteral("use_gateway10")), QStringLiteral("False"));
+    EXPECT_FALSE(m_app.settings().useGateway(RouteFlag::Gateway10));
+    EXPECT_EQ(m_app.settings().appKey(), QString());
     ASSERT_NE(winMain::existing(), nullptr);
     EXPECT_TRUE(winMain::existing()->isVisible());
     EXPECT_EQ(winMain::existing()->windowTitle(), QStringLiteral("Kvelta"));
@@ -100,7 +102,8 @@ TEST_F(Startup, AFileWithoutAnyTableIsANewDatabase)
         app.Event_Open();
         EXPECT_TRUE(test.dialogs.messages().isEmpty()) << test.dialogs.lastMessage().toStdString();
         EXPECT_FALSE(test.application.quitCalled());
-        EXPECT_EQ(app.ShowAssistant, QStringLiteral("True"));
+        EXPECT_EQ(app.settings().storedText(QStringLiteral("show_assistant")), QStringLiteral("True"));
+        EXPECT_TRUE(app.settings().showAssistant());
         EXPECT_NE(winMain::existing(), nullptr);
         EXPECT_EQ(app.DBprefs().select(QStringLiteral("SELECT db_version FROM version"))->Field(0, 0), VersionText());
         closeAllWindows();
@@ -205,11 +208,12 @@ TEST_F(Startup, SettingsAreReadByColumnName)
 
     WindowDirectory appWindows(app);
     app.Event_Open();
-    EXPECT_EQ(app.AppKey, QStringLiteral("abc123"));
-    EXPECT_EQ(app.Sender, QStringLiteral("Muster"));
-    EXPECT_EQ(app.Sender_Number, QStringLiteral("True"));
-    EXPECT_EQ(app.use_growl, QStringLiteral("TRUE"));
-    EXPECT_TRUE(flagIsOn(app.use_growl));
+    EXPECT_EQ(app.settings().appKey(), QStringLiteral("abc123"));
+    EXPECT_EQ(app.settings().sender(), QStringLiteral("Muster"));
+    EXPECT_EQ(app.settings().storedText(QStringLiteral("send_number")), QStringLiteral("True"));
+    EXPECT_TRUE(app.settings().senderIsNumber());
+    EXPECT_EQ(app.settings().storedText(QStringLiteral("use_growl")), QStringLiteral("TRUE"));
+    EXPECT_TRUE(app.settings().useGrowl());
     EXPECT_EQ(winAssisistent::existing(), nullptr);
     EXPECT_NE(winMain::existing(), nullptr);
     closeAllWindows();

@@ -632,7 +632,7 @@ TEST_F(BackupRestore, CancelAndNoChangeNothing)
 TEST_F(BackupRestore, TheAdministratorPasswordIsAskedBeforeARestore)
 {
     takeBackup(documents());
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     EXPECT_TRUE(BackupCommands::restore(m_app));
     // Nothing is asked before the password.
     ASSERT_NE(winPreferencesPassword::existing(), nullptr);

@@ -117,7 +117,7 @@ TEST_P(DiskTroubleAtStart, AClearPasswordThatCannotBeStoredAsADigestStillWorksAn
         << m_test.dialogs.messages().first().toStdString();
     EXPECT_FALSE(m_quitAtStart);
     EXPECT_TRUE(m_shownMainWindow);
-    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("geheim"), m_app.AdminPassword));
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("geheim"), m_app.settings().adminPassword()));
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(files(), QStringList{QStringLiteral("net.kvelta.pref")});
 
@@ -128,8 +128,8 @@ TEST_P(DiskTroubleAtStart, AClearPasswordThatCannotBeStoredAsADigestStillWorksAn
     next.Event_Open();
     closeAllWindows();
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
-    EXPECT_TRUE(PasswordHash::isHash(next.AdminPassword));
-    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("GEHEIM"), next.AdminPassword));
+    EXPECT_TRUE(PasswordHash::isHash(next.settings().adminPassword()));
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("GEHEIM"), next.settings().adminPassword()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadOnlyOrFull, DiskTroubleAtStart,

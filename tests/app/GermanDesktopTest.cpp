@@ -135,9 +135,9 @@ protected:
         ASSERT_TRUE(m_qtTexts.isInstalled()) << "Qt's German translation is missing: run scripts/setup";
         ASSERT_TRUE(m_gateway.isListening());
         ASSERT_TRUE(m_app.CreateDBprefs());
-        m_app.AppKey = QStringLiteral("KEY");
-        m_app.Sender = QStringLiteral("Kvelta");
-        m_app.use_gateway1 = QStringLiteral("True");
+        ASSERT_TRUE(m_app.settings().storeTexts({{QStringLiteral("appkey"), QStringLiteral("KEY")},
+                                                 {QStringLiteral("sender"), QStringLiteral("Kvelta")},
+                                                 {QStringLiteral("use_gateway1"), QStringLiteral("True")}}));
     }
 
     void TearDown() override { closeAllWindows(); }

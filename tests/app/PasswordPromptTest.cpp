@@ -67,7 +67,7 @@ protected:
     {
         ASSERT_TRUE(m_app.DBprefs().create());
         ASSERT_TRUE(DatabaseSchema::create(m_app.DBprefs(), App::dbMyContacts(), VersionText()));
-        m_app.search_updates = QStringLiteral("False");
+        storeSettings({{QStringLiteral("search_updates"), QStringLiteral("False")}});
     }
 
     winMainPassword* showStartPrompt()
@@ -100,7 +100,7 @@ TEST_F(StartPasswordPrompt, IsTheSharedDesignWithTheStartTexts)
 TEST_F(StartPasswordPrompt, WrongEntriesBeepAndEmptyTheFieldThenTheRightOneInAnyCaseGoesOn)
 {
     // An older clear-text password keeps this test quick; digests have their own test below.
-    m_app.UserPassword = QStringLiteral("Geheim");
+    storeSettings({{QStringLiteral("user_password"), QStringLiteral("Geheim")}});
     winMainPassword* prompt = showStartPrompt();
     const QStringList wrong = {QString(),           QStringLiteral("geheim1"), QStringLiteral("Gehei"),
                                QStringLiteral("x"), QStringLiteral(" geheim"), QStringLiteral("a"),
@@ -127,7 +127,7 @@ TEST_F(StartPasswordPrompt, WrongEntriesBeepAndEmptyTheFieldThenTheRightOneInAny
 
 TEST_F(StartPasswordPrompt, AcceptsAStoredDigestInAnyCase)
 {
-    m_app.UserPassword = PasswordHash::make(QStringLiteral("Sesam"));
+    storeSettings({{QStringLiteral("user_password"), PasswordHash::make(QStringLiteral("Sesam"))}});
     winMainPassword* prompt = showStartPrompt();
     enter(prompt, QStringLiteral("Sesam!"));
     clickOK(prompt);
@@ -161,7 +161,8 @@ TEST_F(StartPasswordPrompt, CancelTheFrameAndEscapeEndTheProgramWithExitCode0)
         TestPlatform test;
         App app(test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
         WindowDirectory appWindows(app);
-        app.UserPassword = QStringLiteral("geheim");
+        ASSERT_TRUE(app.CreateDBprefs());
+        ASSERT_TRUE(app.settings().storeTexts({{QStringLiteral("user_password"), QStringLiteral("geheim")}}));
         winMainPassword& prompt = winMainPassword::instance(app);
         prompt.show();
         c.close(&prompt);
@@ -174,7 +175,7 @@ TEST_F(StartPasswordPrompt, CancelTheFrameAndEscapeEndTheProgramWithExitCode0)
 
 TEST_F(StartPasswordPrompt, ADatabaseErrorAfterTheRightPasswordKeepsThePromptOpen)
 {
-    m_app.UserPassword = QStringLiteral("geheim");
+    storeSettings({{QStringLiteral("user_password"), QStringLiteral("geheim")}});
     {
         Database other(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
         ASSERT_TRUE(other.connect());
@@ -194,7 +195,7 @@ using TemplatePasswordPrompt = PasswordPromptFixture;
 
 TEST_F(TemplatePasswordPrompt, TheRightPasswordClosesThePromptBeforeEditingIsAllowed)
 {
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     winTemplatePassword& prompt = winTemplatePassword::instance(m_app);
     prompt.show();
     EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Passwort erforderlich"));
@@ -224,7 +225,7 @@ TEST_F(TemplatePasswordPrompt, TheRightPasswordClosesThePromptBeforeEditingIsAll
 
 TEST_F(TemplatePasswordPrompt, CancelRefusesEditingBeforeThePromptCloses)
 {
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     winTemplatePassword& prompt = winTemplatePassword::instance(m_app);
     prompt.show();
     bool visibleWhenRefused = false;
@@ -254,7 +255,7 @@ TEST_F(PreferencesPasswordPrompt, WithoutAnAdministratorPasswordTheActionRunsAtO
 
 TEST_F(PreferencesPasswordPrompt, TheRightPasswordClosesThePromptThenOpensThePreferences)
 {
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("Chef"));
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("Chef"))}});
     winPreferencesPassword& prompt = winPreferencesPassword::instance(m_app);
     prompt.show();
     EXPECT_EQ(labelText(&prompt, "lblPassword1"),
@@ -270,7 +271,7 @@ TEST_F(PreferencesPasswordPrompt, TheRightPasswordClosesThePromptThenOpensThePre
 
 TEST_F(PreferencesPasswordPrompt, GuardsAnyActionAndCancelRunsNothing)
 {
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     bool promptOpenDuringAction = true;
     int runs = 0;
     winPreferencesPassword::guard(m_app, [&] {
@@ -301,7 +302,7 @@ TEST_F(PreferencesPasswordPrompt, GuardsAnyActionAndCancelRunsNothing)
 // Every way of leaving the prompt but the right password is its Cancel: the frame's close box too.
 TEST_F(PreferencesPasswordPrompt, CancelEscapeAndTheFrameRunNothing)
 {
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("Chef"));
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("Chef"))}});
     const struct
     {
         const char* name;

@@ -84,8 +84,8 @@ TEST_F(PasswordMigration, ClearPasswordsOfOlderVersionsAreStoredAsDigestsAtStart
     EXPECT_TRUE(PasswordHash::isHash(admin)) << admin.toStdString();
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("geheim"), user));
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("CHEF ö"), admin));
-    EXPECT_EQ(m_app.UserPassword, user);
-    EXPECT_EQ(m_app.AdminPassword, admin);
+    EXPECT_EQ(m_app.settings().userPassword(), user);
+    EXPECT_EQ(m_app.settings().adminPassword(), admin);
     // Nothing else of the row changed.
     EXPECT_EQ(column("send_number"), QStringLiteral("True"));
     EXPECT_EQ(column("use_gateway10"), QStringLiteral("False"));

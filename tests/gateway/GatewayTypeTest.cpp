@@ -1,5 +1,6 @@
 #include "gateway/GatewayType.h"
-#include "core/AppSettings.h"
+#include "core/Settings.h"
+#include "testkit/TempDatabase.h"
 
 #include <QStringList>
 
@@ -69,8 +70,8 @@ TEST(GatewayTypeTable, EachRouteHasItsOwnFlag)
 {
     for (const GatewayType& route : GatewayType::inPriceOrder()) {
         SCOPED_TRACE(route.code.toStdString());
-        AppSettings settings;
-        settings.*route.flag = QStringLiteral("True");
+        SettingsValues settings;
+        settings.setUseGateway(route.flag, true);
         for (const GatewayType& other : GatewayType::inPriceOrder())
             EXPECT_EQ(other.isEnabled(settings), &other == &route) << other.code.toStdString();
     }
@@ -85,11 +86,12 @@ TEST(GatewayTypeTable, OnlyTrueInAnyCaseEnablesARoute)
     } cases[] = {{"True", true},   {"true", true}, {"TRUE", true}, {"", false},
                  {"false", false}, {"1", false},   {"yes", false}, {" true", false}};
     const GatewayType& route = *GatewayType::byCode(QStringLiteral("10"));
+    TempDatabase db;
+    Settings settings(db.db());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
-        AppSettings settings;
-        settings.use_gateway10 = QString::fromLatin1(c.flag);
-        EXPECT_EQ(route.isEnabled(settings), c.on);
+        ASSERT_TRUE(settings.storeTexts({{QStringLiteral("use_gateway10"), QString::fromLatin1(c.flag)}}));
+        EXPECT_EQ(route.isEnabled(settings.values()), c.on);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "core/AppSettings.h"
+#include "core/SettingsValues.h"
 #include "gateway/AnswerNumber.h"
 #include "gateway/CreditAnswer.h"
 #include "gateway/GatewayType.h"
@@ -155,9 +155,9 @@ TEST(HostileNumbers, ARemainingCountIsShownShort)
 
 TEST(RouteMenuRows, EnabledRoutesInMenuOrderAnd21InTheStandardMenuOnly)
 {
-    AppSettings settings;
+    SettingsValues settings;
     for (const GatewayType& route : GatewayType::inPriceOrder())
-        settings.*route.flag = QStringLiteral("true");
+        settings.setUseGateway(route.flag, true);
     const auto rowText = [](const GatewayType& route) { return QStringLiteral("row ") + route.code; };
 
     EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Standard, rowText),
@@ -165,17 +165,17 @@ TEST(RouteMenuRows, EnabledRoutesInMenuOrderAnd21InTheStandardMenuOnly)
     EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Mass, rowText),
               (QStringList{"row 1", "row 2", "row 3", "row 4", "row 10", "row 11", "row 20"}));
 
-    settings.use_gateway2 = QStringLiteral("False");
-    settings.use_gateway10 = QString();
-    settings.use_gateway20 = QStringLiteral("TRUE");
+    settings.setUseGateway(RouteFlag::Gateway2, false);
+    settings.setUseGateway(RouteFlag::Gateway10, false);
+    settings.setUseGateway(RouteFlag::Gateway20, true);
     EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Standard, rowText),
               (QStringList{"row 1", "row 3", "row 4", "row 11", "row 20", "row 21"}));
 }
 
 TEST(RouteMenuRows, OnlyRoute21LeavesTheMassMenuEmpty)
 {
-    AppSettings settings;
-    settings.use_gateway21 = QStringLiteral("True");
+    SettingsValues settings;
+    settings.setUseGateway(RouteFlag::Gateway21, true);
     const auto rowText = [](const GatewayType&) { return QString(); };
     EXPECT_EQ(RouteMenu::rows(settings, GatewayType::Menu::Standard, rowText), QStringList{QString()});
     EXPECT_TRUE(RouteMenu::rows(settings, GatewayType::Menu::Mass, rowText).isEmpty());

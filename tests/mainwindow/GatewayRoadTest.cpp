@@ -129,8 +129,8 @@ TEST_F(GatewayStart, AsksEveryPriceInSocketOrderThenTheCreditAndShowsThem)
 
 TEST_F(GatewayStart, PriceAnswersOfEveryFormAndOnlyEnabledRoutes)
 {
-    m_app.use_gateway1 = QStringLiteral("false");
-    m_app.use_gateway11 = QString();
+    storeSettings(
+        {{QStringLiteral("use_gateway1"), QStringLiteral("false")}, {QStringLiteral("use_gateway11"), QString()}});
     m_gateway.setPriceAnswer(QStringLiteral("2"), FakeGatewayAnswer::text("(250)"));
     m_gateway.setPriceAnswer(QStringLiteral("3"), FakeGatewayAnswer::html("<html><body>Fehler</body></html>", 500));
     m_gateway.setPriceAnswer(QStringLiteral("10"), FakeGatewayAnswer::text("800"));
@@ -165,8 +165,8 @@ TEST_F(GatewayStart, PriceAnswersOfEveryFormAndOnlyEnabledRoutes)
 TEST_F(GatewayStart, OnlyRoute21LeavesTheMassMenuEmptyAndItsRouteAlone)
 {
     for (const GatewayType& route : GatewayType::inPriceOrder())
-        m_app.*route.flag = QString();
-    m_app.use_gateway21 = QStringLiteral("TRUE");
+        storeSettings({{QStringLiteral("use_gateway") + route.code, QString()}});
+    storeSettings({{QStringLiteral("use_gateway21"), QStringLiteral("TRUE")}});
     m_app.continueStartup();
     winMain& w = window();
     const MainControls ui(w);
@@ -183,7 +183,7 @@ using StandardSend = GatewayRoad;
 
 TEST_F(StandardSend, SendsExactlyWhatWasWrittenLogsItAndRefreshes)
 {
-    m_app.use_growl = QStringLiteral("True");
+    storeSettings({{QStringLiteral("use_growl"), QStringLiteral("True")}});
     start();
     winMain& w = window();
     const MainControls ui(w);
@@ -432,7 +432,7 @@ protected:
 
 TEST_F(UnreachableGateway, PricesStayEmptyQuietlyAndASendReportsTheRefusal)
 {
-    m_app.use_gateway1 = QStringLiteral("True");
+    storeSettings({{QStringLiteral("use_gateway1"), QStringLiteral("True")}});
     m_app.continueStartup();
     winMain& w = winMain::instance(m_app);
     const MainControls ui(w);

@@ -260,7 +260,7 @@ TEST_F(MainWindowMenuCommands, PreferencesOpenBehindTheAdministratorPassword)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.password + (c.viaMenu ? "\" menu" : "\" toolbar"));
-        m_app.AdminPassword = QString::fromLatin1(c.password);
+        storeSettings({{QStringLiteral("admin_password"), QString::fromLatin1(c.password)}});
         if (c.viaMenu)
             menuEntry("AblageEinstellungen")->trigger();
         else
@@ -275,7 +275,7 @@ TEST_F(MainWindowMenuCommands, PreferencesOpenBehindTheAdministratorPassword)
 
 TEST_F(MainWindowMenuCommands, TheRightAdministratorPasswordOpensThePreferences)
 {
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     clickTool("toolPreferences");
     QWidget* shown = prompt.window();
     ASSERT_NE(shown, nullptr);
@@ -288,7 +288,7 @@ TEST_F(MainWindowMenuCommands, TheRightAdministratorPasswordOpensThePreferences)
 // The assistant rewrites the settings: it is guarded like the preferences.
 TEST_F(MainWindowMenuCommands, TheAssistantOpensBehindTheAdministratorPassword)
 {
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     menuEntry("HilfeAsisstent")->trigger();
     EXPECT_EQ(assistant.window(), nullptr);
     QWidget* shown = prompt.window();
@@ -328,7 +328,7 @@ TEST_F(MainWindowMenuCommands, RestoreAsksForTheFileAndFirstForTheAdministratorP
     EXPECT_EQ(m_test.fileDialogs.requests().back().prompt, QStringLiteral("Datenrücksicherung durchführen"));
     EXPECT_FALSE(m_test.application.quitCalled());
 
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     menuEntry("AppkFileBackupRestore")->trigger();
     ASSERT_NE(prompt.window(), nullptr);
     EXPECT_TRUE(prompt.window()->isVisible());
@@ -340,7 +340,7 @@ TEST_F(MainWindowMenuCommands, ThePasswordPromptShowsAgainWhileThePreferencesAre
 {
     open();
     winPreferences::instance(m_app).Show();
-    m_app.AdminPassword = QStringLiteral("geheim");
+    storeSettings({{QStringLiteral("admin_password"), QStringLiteral("geheim")}});
     menuEntry("AblageEinstellungen")->trigger();
     ASSERT_NE(winPreferencesPassword::existing(), nullptr);
     EXPECT_TRUE(winPreferencesPassword::existing()->isVisible());

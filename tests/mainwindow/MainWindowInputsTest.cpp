@@ -280,7 +280,7 @@ TEST_F(MainWindowEditMenu, CommandsActOnTheFocusedControl)
 
 TEST_F(MainWindowEditMenu, ALockedMessageAreaIsNotChanged)
 {
-    m_app.disable_text = QStringLiteral("True");
+    storeSettings({{QStringLiteral("disable_text"), QStringLiteral("True")}});
     winMain& w = window();
     const MainControls ui(w);
     auto* bar = qobject_cast<MenuBar1*>(w.menuBar());

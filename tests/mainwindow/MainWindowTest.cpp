@@ -648,7 +648,7 @@ TEST_F(MainWindowComposer, LockedTextsMakeBothAreasReadOnly)
     } cases[] = {{"true", true}, {"True", true}, {"TRUE", true}, {"", false}, {"False", false}, {"yes", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
-        m_app.disable_text = QLatin1String(c.flag);
+        storeSettings({{QStringLiteral("disable_text"), QLatin1String(c.flag)}});
         winMain& w = window();
         const MainControls ui(w);
         EXPECT_EQ(ui.txtAreaMessageStandard->isReadOnly(), c.readOnly);
@@ -682,7 +682,7 @@ TEST_F(MainWindowLifecycle, NotificationsStartWhenTheSettingsSaySo)
         {"true", true, true}, {"TRUE", true, true}, {"True", false, false}, {"", true, false}, {"false", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
-        m_app.use_growl = QLatin1String(c.flag);
+        storeSettings({{QStringLiteral("use_growl"), QLatin1String(c.flag)}});
         m_app.GrowlAvailable = false;
         m_test.notifier.setAvailable(c.serviceRuns);
         static_cast<void>(window());

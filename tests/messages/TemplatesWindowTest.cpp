@@ -374,8 +374,7 @@ TEST_F(TemplatesWindow, TheGuardAsksForTheAdministratorPasswordOnlyWhenTheFlagIs
     store({QStringLiteral("a")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_app.drafts_admin = c.flag;
-        m_app.AdminPassword = c.password;
+        storeSettings({{QStringLiteral("drafts_admin"), c.flag}, {QStringLiteral("admin_password"), c.password}});
         open();
         clickToggle();
         EXPECT_EQ(promptShown() != nullptr, c.asks);
@@ -393,8 +392,8 @@ TEST_F(TemplatesWindow, TheGuardAsksForTheAdministratorPasswordOnlyWhenTheFlagIs
 
 TEST_F(TemplatesWindow, WrongPasswordsBeepAndEmptyTheFieldUntilTheRightOne)
 {
-    m_app.drafts_admin = QStringLiteral("true");
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("Chef"));
+    storeSettings({{QStringLiteral("drafts_admin"), QStringLiteral("true")},
+                   {QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("Chef"))}});
     open();
     clickToggle();
     for (int i = 1; i <= 3; ++i) {
@@ -410,8 +409,8 @@ TEST_F(TemplatesWindow, WrongPasswordsBeepAndEmptyTheFieldUntilTheRightOne)
 
 TEST_F(TemplatesWindow, AnEmptyAdministratorPasswordTakesAnEmptyEntry)
 {
-    m_app.drafts_admin = QStringLiteral("true");
-    m_app.AdminPassword.clear();
+    storeSettings(
+        {{QStringLiteral("drafts_admin"), QStringLiteral("true")}, {QStringLiteral("admin_password"), QString()}});
     open();
     clickToggle();
     ASSERT_NE(promptShown(), nullptr);
@@ -422,8 +421,8 @@ TEST_F(TemplatesWindow, AnEmptyAdministratorPasswordTakesAnEmptyEntry)
 TEST_F(TemplatesWindow, CancelOrClosingThePromptReleasesTheToggleAndStoresNothing)
 {
     store({QStringLiteral("a")});
-    m_app.drafts_admin = QStringLiteral("true");
-    m_app.AdminPassword = QStringLiteral("Chef");
+    storeSettings({{QStringLiteral("drafts_admin"), QStringLiteral("true")},
+                   {QStringLiteral("admin_password"), QStringLiteral("Chef")}});
     for (const bool byCancelButton : {true, false}) {
         SCOPED_TRACE(byCancelButton ? "Cancel" : "close box");
         open();

@@ -25,9 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_app.CreateDBprefs());
-        const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT * FROM settings"));
-        ASSERT_TRUE(rows);
-        m_app.read(*rows, 0);
+        ASSERT_TRUE(m_app.settings().load());
     }
 
     winPreferences& open()

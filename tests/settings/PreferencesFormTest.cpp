@@ -1,8 +1,12 @@
 #include "settings/PreferencesForm.h"
 
 #include "core/PasswordHash.h"
+#include "core/Settings.h"
+#include "testkit/TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -57,30 +61,32 @@ TEST(PreferencesPasswords, PairsAreCheckedAdministratorFirst)
 
 TEST(PreferencesPasswords, ANewPasswordIsStoredAsDigestAnUntouchedOneAsItWas)
 {
-    AppSettings before;
-    before.AdminPassword = PasswordHash::make(QStringLiteral("alt"));
-    before.UserPassword = QStringLiteral("klartext");
+    TempDatabase db;
+    Settings settings(db.db());
+    ASSERT_TRUE(settings.storeTexts({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("alt"))},
+                                     {QStringLiteral("user_password"), QStringLiteral("klartext")}}));
 
     PreferencesForm form;
     form.admin = typed("Neu'es", "neu'ES");
     form.user = {true, true, QString(), QString()};
-    AppSettings after = form.applied(before);
-    EXPECT_TRUE(PasswordHash::isHash(after.AdminPassword));
-    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("NEU'ES"), after.AdminPassword));
-    EXPECT_EQ(after.UserPassword, QStringLiteral("klartext"));
+    ASSERT_TRUE(settings.store(form.change()));
+    EXPECT_TRUE(PasswordHash::isHash(settings.adminPassword()));
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("NEU'ES"), settings.adminPassword()));
+    EXPECT_EQ(settings.userPassword(), QStringLiteral("klartext"));
 
     form.admin = {false, false, QString(), QString()};
     form.user = typed("", "");
-    after = form.applied(before);
-    EXPECT_EQ(after.AdminPassword, QString());
-    EXPECT_EQ(after.UserPassword, QString());
+    ASSERT_TRUE(settings.store(form.change()));
+    EXPECT_EQ(settings.adminPassword(), QString());
+    EXPECT_EQ(settings.userPassword(), QString());
 }
 
 TEST(PreferencesSaving, TheSettingsAndTheRowTakeTheirOwnFlagForms)
 {
-    AppSettings before;
-    before.ShowAssistant = QStringLiteral("True");
-    before.use_gateway20 = QStringLiteral("True");
+    TempDatabase db;
+    Settings settings(db.db());
+    ASSERT_TRUE(settings.storeTexts({{QStringLiteral("show_assistant"), QStringLiteral("True")},
+                                     {QStringLiteral("use_gateway20"), QStringLiteral("True")}}));
 
     PreferencesForm form;
     form.AppKey = QStringLiteral("ab'cd");
@@ -93,29 +99,30 @@ TEST(PreferencesSaving, TheSettingsAndTheRowTakeTheirOwnFlagForms)
     form.draftsAdmin = true;
     form.disableText = true;
     form.useGrowl = false;
+    ASSERT_TRUE(settings.store(form.change()));
 
-    const AppSettings after = form.applied(before);
-    EXPECT_EQ(after.AppKey, QStringLiteral("ab'cd"));
-    EXPECT_EQ(after.Sender, QStringLiteral("Kvelta"));
-    EXPECT_EQ(after.Sender_Number, QStringLiteral("false"));
-    EXPECT_EQ(after.search_updates, QStringLiteral("true"));
-    EXPECT_EQ(after.use_gateway1, QStringLiteral("true"));
-    EXPECT_EQ(after.use_gateway2, QStringLiteral("false"));
-    EXPECT_EQ(after.use_gateway10, QStringLiteral("true"));
-    EXPECT_EQ(after.use_gateway11, QStringLiteral("false"));
+    EXPECT_EQ(settings.appKey(), QStringLiteral("ab'cd"));
+    EXPECT_EQ(settings.sender(), QStringLiteral("Kvelta"));
+    EXPECT_FALSE(settings.senderIsNumber());
+    EXPECT_TRUE(settings.searchUpdates());
+    EXPECT_TRUE(settings.useGateway(RouteFlag::Gateway1));
+    EXPECT_FALSE(settings.useGateway(RouteFlag::Gateway2));
+    EXPECT_TRUE(settings.useGateway(RouteFlag::Gateway10));
+    EXPECT_FALSE(settings.useGateway(RouteFlag::Gateway11));
     // A route the form does not carry keeps its flag.
-    EXPECT_EQ(after.use_gateway20, QStringLiteral("True"));
-    EXPECT_EQ(after.use_gateway21, QStringLiteral("true"));
-    EXPECT_EQ(after.drafts_admin, QStringLiteral("true"));
-    EXPECT_EQ(after.disable_text, QStringLiteral("True"));
-    EXPECT_EQ(after.use_growl, QStringLiteral("false"));
-    EXPECT_EQ(after.ShowAssistant, QStringLiteral("True"));
+    EXPECT_TRUE(settings.useGateway(RouteFlag::Gateway20));
+    EXPECT_TRUE(settings.useGateway(RouteFlag::Gateway21));
+    EXPECT_TRUE(settings.draftsAdmin());
+    EXPECT_TRUE(settings.disableText());
+    EXPECT_FALSE(settings.useGrowl());
+    EXPECT_TRUE(settings.showAssistant());
 
-    const SettingsRow::Values expected = {
+    const std::map<QString, QVariant> expected = {
         {QStringLiteral("appkey"), QStringLiteral("ab'cd")},
         {QStringLiteral("send_number"), QStringLiteral("False")},
         {QStringLiteral("sender"), QStringLiteral("Kvelta")},
         {QStringLiteral("search_updates"), QStringLiteral("True")},
+        {QStringLiteral("show_assistant"), QVariant()},
         {QStringLiteral("admin_password"), QString()},
         {QStringLiteral("user_password"), QString()},
         {QStringLiteral("use_gateway1"), QStringLiteral("true")},
@@ -130,7 +137,13 @@ TEST(PreferencesSaving, TheSettingsAndTheRowTakeTheirOwnFlagForms)
         {QStringLiteral("disable_text"), QStringLiteral("True")},
         {QStringLiteral("use_growl"), QStringLiteral("False")},
     };
-    EXPECT_EQ(form.row(after), expected);
+    const std::optional<RecordSet> rows = SettingsRow::read(db.db());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->RecordCount(), 1);
+    std::map<QString, QVariant> row;
+    for (const QString& column : SettingsRow::columns())
+        row.emplace(column, rows->value(0, column));
+    EXPECT_EQ(row, expected);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     {
         ASSERT_TRUE(m_gateway.isListening());
         PreferencesFixture::SetUp();
-        m_app.AppKey = QStringLiteral("KEY");
+        storeSettings({{QStringLiteral("appkey"), QStringLiteral("KEY")}});
         m_app.continueStartup();
         ASSERT_TRUE(m_gateway.waitForRequests(9));
         ASSERT_TRUE(QTest::qWaitFor(
@@ -143,7 +143,7 @@ TEST_F(PreferencesRoad, ANewUsersSettingsAreStoredAndTheMenusOfferOnlyTheChosenR
 
 TEST_F(PreferencesRoad, WithAnAdministratorPasswordBothEntriesAskForItFirst)
 {
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("chef"))}});
     const struct
     {
         const char* name;
@@ -178,7 +178,7 @@ TEST_F(PreferencesRoad, TheRightPasswordBringsOpenPreferencesForwardWithoutLoadi
     winPreferences* open = winPreferences::existing();
     ASSERT_NE(open, nullptr);
     typeInto("txtAppKey", QStringLiteral("getippt"));
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("chef"))}});
     chooseMenuPreferences();
     answerPrompt(QStringLiteral("chef"));
     EXPECT_TRUE(promptClosed());

@@ -71,9 +71,9 @@ public:
 
 TEST_F(Assistant, OpensOnTheWelcomePageWithEmptyFieldsWhateverIsStored)
 {
-    m_app.AppKey = QStringLiteral("gespeich");
-    m_app.Sender = QStringLiteral("Kvelta");
-    m_app.Sender_Number = QStringLiteral("false");
+    storeSettings({{QStringLiteral("appkey"), QStringLiteral("gespeich")},
+                   {QStringLiteral("sender"), QStringLiteral("Kvelta")},
+                   {QStringLiteral("send_number"), QStringLiteral("false")}});
     winAssisistent& window = show();
 
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kvelta"));
@@ -183,19 +183,21 @@ TEST_F(Assistant, FinishStoresTheKeyAndTheSenderAndKeepsEveryOtherSetting)
         const char* name;
         const char* radio;
         const char* sender;
-        QString appValue;
+        bool appValue;
         QString rowValue;
     } cases[] = {
-        {"a number", "radioNumbers", "00491701234567", QStringLiteral("true"), QStringLiteral("True")},
-        {"a text", "radioText", "Kvelta", QStringLiteral("false"), QStringLiteral("False")},
+        {"a number", "radioNumbers", "00491701234567", true, QStringLiteral("True")},
+        {"a text", "radioText", "Kvelta", false, QStringLiteral("False")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
-        m_app.use_gateway10 = QStringLiteral("true");
-        m_app.disable_text = QStringLiteral("True");
-        m_app.use_growl = QString();
-        const AppSettings before = m_app;
+        storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("chef"))},
+                       {QStringLiteral("use_gateway10"), QStringLiteral("true")},
+                       {QStringLiteral("disable_text"), QStringLiteral("True")},
+                       {QStringLiteral("use_growl"), QString()}});
+        const bool showAssistant = m_app.settings().showAssistant();
+        const std::vector<QMap<QString, QVariant>> before = storedRows();
+        ASSERT_EQ(before.size(), 1u);
         show();
         click("btnNext");
         QTest::keyClicks(&part<QLineEdit>("txtAppkey"), QStringLiteral("KEY12345"));
@@ -208,15 +210,18 @@ TEST_F(Assistant, FinishStoresTheKeyAndTheSenderAndKeepsEveryOtherSetting)
         EXPECT_TRUE(assistantClosed());
         expectPricesThenCredit(requests);
 
-        EXPECT_EQ(m_app.AppKey, QStringLiteral("KEY12345"));
-        EXPECT_EQ(m_app.Sender, QString::fromUtf8(c.sender));
-        EXPECT_EQ(m_app.Sender_Number, c.appValue);
-        EXPECT_EQ(m_app.ShowAssistant, before.ShowAssistant);
+        EXPECT_EQ(m_app.settings().appKey(), QStringLiteral("KEY12345"));
+        EXPECT_EQ(m_app.settings().sender(), QString::fromUtf8(c.sender));
+        EXPECT_EQ(m_app.settings().senderIsNumber(), c.appValue);
+        EXPECT_EQ(m_app.settings().showAssistant(), showAssistant);
         const std::vector<QMap<QString, QVariant>> rows = storedRows();
         ASSERT_EQ(rows.size(), 1u);
-        QMap<QString, QVariant> expected;
-        for (const AppSettings::Column& column : AppSettings::columns())
-            expected.insert(QLatin1String(column.name), before.*column.property);
+        // Every other column is written back as it was read, a NULL one as the empty text.
+        QMap<QString, QVariant> expected = before.front();
+        for (QVariant& value : expected) {
+            if (!value.isValid())
+                value = QString();
+        }
         expected[QStringLiteral("appkey")] = QStringLiteral("KEY12345");
         expected[QStringLiteral("sender")] = QString::fromUtf8(c.sender);
         expected[QStringLiteral("send_number")] = c.rowValue;
@@ -229,14 +234,14 @@ TEST_F(Assistant, FinishStoresTheKeyAndTheSenderAndKeepsEveryOtherSetting)
 
 TEST_F(Assistant, FinishWithEmptyFieldsStoresEmptyTexts)
 {
-    m_app.AppKey = QStringLiteral("alt");
+    storeSettings({{QStringLiteral("appkey"), QStringLiteral("alt")}});
     show();
     for (int i = 0; i < 4; ++i)
         click("btnNext");
     EXPECT_TRUE(assistantClosed());
-    EXPECT_EQ(m_app.AppKey, QString());
-    EXPECT_EQ(m_app.Sender, QString());
-    EXPECT_EQ(m_app.Sender_Number, QStringLiteral("true"));
+    EXPECT_EQ(m_app.settings().appKey(), QString());
+    EXPECT_EQ(m_app.settings().sender(), QString());
+    EXPECT_TRUE(m_app.settings().senderIsNumber());
     EXPECT_EQ(storedRows().front().value(QStringLiteral("appkey")), QVariant(QString()));
     EXPECT_EQ(storedRows().front().value(QStringLiteral("sender")), QVariant(QString()));
 }
@@ -264,7 +269,7 @@ TEST_F(Assistant, EveryCloseWithoutFinishStoresNothingButAsksForPricesThenCredit
         expectPricesThenCredit(requests);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_gateway.requestCount() >= requests + 9; }, 5000));
         EXPECT_EQ(m_gateway.requestCount(), requests + 9);
-        EXPECT_EQ(m_app.AppKey, QString());
+        EXPECT_EQ(m_app.settings().appKey(), QString());
         EXPECT_EQ(storedRows(), before);
     }
 }
@@ -315,7 +320,7 @@ TEST_F(Assistant, ShownAgainWhileOpenItKeepsItsPageAndFields)
 
 TEST_F(Assistant, FromTheHelpMenuItAsksForTheAdministratorPasswordFirst)
 {
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("chef"))}});
     auto* bar = qobject_cast<MenuBar1*>(winMain::instance(m_app).menuBar());
     ASSERT_NE(bar, nullptr);
     bar->entry(QStringLiteral("HilfeAsisstent"))->trigger();
@@ -343,7 +348,7 @@ TEST_F(Assistant, AFailedWriteKeepsTheStoredRowAndTheAssistant)
     EXPECT_FALSE(assistantClosed());
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(storedRows(), before);
-    EXPECT_EQ(m_app.AppKey, QString());
+    EXPECT_EQ(m_app.settings().appKey(), QString());
 }
 
 // The start-up shows the assistant while the stored row asks for it: until Finish (or the preferences'

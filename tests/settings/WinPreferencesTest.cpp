@@ -133,7 +133,7 @@ TEST_F(Preferences, OpensSmallOnTheGeneralTabWithItsTexts)
 
 TEST_F(Preferences, StartsWithTheDependentControlsOfNoPasswords)
 {
-    m_app.Sender_Number = QStringLiteral("True");
+    storeSettings({{QStringLiteral("send_number"), QStringLiteral("True")}});
     open();
     for (const char* name : {"txtPassAdmin1", "txtPassAdmin2", "txtPassUser1", "txtPassUser2"}) {
         SCOPED_TRACE(name);
@@ -153,26 +153,26 @@ TEST_F(Preferences, StartsWithTheDependentControlsOfNoPasswords)
 
 TEST_F(Preferences, ShowsTheSettingsOfTheRun)
 {
-    m_app.AppKey = QStringLiteral("ab\"c'd");
-    m_app.Sender = QStringLiteral("Kvelta");
-    m_app.Sender_Number = QStringLiteral("False");
-    m_app.search_updates = QStringLiteral("TRUE");
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
-    m_app.UserPassword = QString();
-    m_app.use_gateway1 = QStringLiteral("false");
-    m_app.use_gateway2 = QStringLiteral("True");
-    m_app.use_gateway3 = QString();
-    m_app.use_gateway4 = QStringLiteral("true");
-    m_app.use_gateway10 = QStringLiteral("TRUE");
-    m_app.use_gateway11 = QStringLiteral("yes");
-    m_app.use_gateway20 = QStringLiteral("False");
-    m_app.use_gateway21 = QStringLiteral("true");
-    m_app.drafts_admin = QStringLiteral("True");
-    m_app.disable_text = QStringLiteral("true");
-    m_app.use_growl = QStringLiteral("True");
+    storeSettings({{QStringLiteral("appkey"), QStringLiteral("ab\"c'd")},
+                   {QStringLiteral("sender"), QStringLiteral("Kvelta")},
+                   {QStringLiteral("send_number"), QStringLiteral("False")},
+                   {QStringLiteral("search_updates"), QStringLiteral("TRUE")},
+                   {QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("chef"))},
+                   {QStringLiteral("user_password"), QString()},
+                   {QStringLiteral("use_gateway1"), QStringLiteral("false")},
+                   {QStringLiteral("use_gateway2"), QStringLiteral("True")},
+                   {QStringLiteral("use_gateway3"), QString()},
+                   {QStringLiteral("use_gateway4"), QStringLiteral("true")},
+                   {QStringLiteral("use_gateway10"), QStringLiteral("TRUE")},
+                   {QStringLiteral("use_gateway11"), QStringLiteral("yes")},
+                   {QStringLiteral("use_gateway20"), QStringLiteral("False")},
+                   {QStringLiteral("use_gateway21"), QStringLiteral("true")},
+                   {QStringLiteral("drafts_admin"), QStringLiteral("True")},
+                   {QStringLiteral("disable_text"), QStringLiteral("true")},
+                   {QStringLiteral("use_growl"), QStringLiteral("True")}});
     open();
 
-    EXPECT_EQ(field("txtAppKey").text(), m_app.AppKey);
+    EXPECT_EQ(field("txtAppKey").text(), m_app.settings().appKey());
     EXPECT_EQ(field("txtSender").text(), QStringLiteral("Kvelta"));
     EXPECT_TRUE(find<QRadioButton>("radioText").isChecked());
     EXPECT_EQ(limited("txtSender").mask(), QStringLiteral("AAAAAAaaaaa"));
@@ -235,7 +235,7 @@ TEST_F(Preferences, EachRouteTableShowsSixColumnsAndItsRows)
 
 TEST_F(Preferences, OkStoresOneRowInItsFlagFormsAndTheRunTakesTheNewValues)
 {
-    m_app.use_growl = QStringLiteral("True");
+    storeSettings({{QStringLiteral("use_growl"), QStringLiteral("True")}});
     open();
     typeInto("txtAppKey", QStringLiteral("K3y'1234"));
     find<QRadioButton>("radioText").click();
@@ -262,8 +262,8 @@ TEST_F(Preferences, OkStoresOneRowInItsFlagFormsAndTheRunTakesTheNewValues)
     QMap<QString, QVariant> row = rows.front();
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("CHEF"), row.value(QStringLiteral("admin_password")).toString()));
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("ich"), row.value(QStringLiteral("user_password")).toString()));
-    EXPECT_EQ(row.take(QStringLiteral("admin_password")).toString(), m_app.AdminPassword);
-    EXPECT_EQ(row.take(QStringLiteral("user_password")).toString(), m_app.UserPassword);
+    EXPECT_EQ(row.take(QStringLiteral("admin_password")).toString(), m_app.settings().adminPassword());
+    EXPECT_EQ(row.take(QStringLiteral("user_password")).toString(), m_app.settings().userPassword());
     const QMap<QString, QVariant> expected = {
         {QStringLiteral("appkey"), QStringLiteral("K3y'1234")},
         {QStringLiteral("send_number"), QStringLiteral("False")},
@@ -284,17 +284,18 @@ TEST_F(Preferences, OkStoresOneRowInItsFlagFormsAndTheRunTakesTheNewValues)
     };
     EXPECT_EQ(row, expected);
 
-    EXPECT_EQ(m_app.AppKey, QStringLiteral("K3y'1234"));
-    EXPECT_EQ(m_app.Sender, QStringLiteral("Kvelta2026"));
-    EXPECT_EQ(m_app.Sender_Number, QStringLiteral("false"));
-    EXPECT_EQ(m_app.search_updates, QStringLiteral("false"));
-    EXPECT_EQ(m_app.use_gateway2, QStringLiteral("false"));
-    EXPECT_EQ(m_app.use_gateway10, QStringLiteral("true"));
-    EXPECT_EQ(m_app.drafts_admin, QStringLiteral("true"));
-    EXPECT_EQ(m_app.disable_text, QStringLiteral("True"));
-    EXPECT_EQ(m_app.use_growl, QStringLiteral("false"));
+    EXPECT_EQ(m_app.settings().appKey(), QStringLiteral("K3y'1234"));
+    EXPECT_EQ(m_app.settings().sender(), QStringLiteral("Kvelta2026"));
+    const Settings& settings = m_app.settings();
+    EXPECT_FALSE(settings.senderIsNumber());
+    EXPECT_FALSE(settings.searchUpdates());
+    EXPECT_FALSE(settings.useGateway(RouteFlag::Gateway2));
+    EXPECT_TRUE(settings.useGateway(RouteFlag::Gateway10));
+    EXPECT_TRUE(settings.draftsAdmin());
+    EXPECT_TRUE(settings.disableText());
+    EXPECT_FALSE(settings.useGrowl());
     // Read once at start; the new row's NULL counts from the next start on.
-    EXPECT_EQ(m_app.ShowAssistant, QStringLiteral("True"));
+    EXPECT_TRUE(settings.showAssistant());
     EXPECT_TRUE(MainControls(mainWindow()).txtAreaMessageStandard->isReadOnly());
     EXPECT_TRUE(MainControls(mainWindow()).txtAreaMessageMass->isReadOnly());
 }
@@ -342,8 +343,8 @@ TEST_F(Preferences, PasswordPairsThatDifferKeepTheWindowOpenAndStoreNothing)
         EXPECT_EQ(field("txtAppKey").text(), QStringLiteral("NEUKEY"));
         EXPECT_EQ(field("txtPassAdmin1").text(), QString::fromUtf8(c.admin1));
         EXPECT_EQ(storedRows(), before);
-        EXPECT_EQ(m_app.AppKey, QString());
-        EXPECT_EQ(m_app.AdminPassword, QString());
+        EXPECT_EQ(m_app.settings().appKey(), QString());
+        EXPECT_EQ(m_app.settings().adminPassword(), QString());
         clickCancel();
         EXPECT_TRUE(closed());
     }
@@ -351,7 +352,7 @@ TEST_F(Preferences, PasswordPairsThatDifferKeepTheWindowOpenAndStoreNothing)
 
 TEST_F(Preferences, CheckedPasswordBoxesWithEmptyEntriesWarnAndStoreNoPassword)
 {
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("alt"));
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("alt"))}});
     open();
     typeInto("txtPassAdmin1", QString());
     typeInto("txtPassAdmin2", QString());
@@ -363,7 +364,7 @@ TEST_F(Preferences, CheckedPasswordBoxesWithEmptyEntriesWarnAndStoreNoPassword)
             QStringLiteral("Es wurde kein Administratorpasswort eingegeben. Das Passwort wird nicht gespeichert!"),
             QStringLiteral("Es wurde kein Benutzerpasswort eingegeben. Das Passwort wird nicht gespeichert!")}));
     EXPECT_TRUE(closed());
-    EXPECT_EQ(m_app.AdminPassword, QString());
+    EXPECT_EQ(m_app.settings().adminPassword(), QString());
     EXPECT_EQ(storedRows().front().value(QStringLiteral("admin_password")).toString(), QString());
     EXPECT_EQ(storedRows().front().value(QStringLiteral("user_password")).toString(), QString());
 }
@@ -378,14 +379,13 @@ TEST_F(Preferences, AnUntouchedStoredPasswordIsStoredUnchanged)
     } cases[] = {{"digest", digest}, {"clear text of an older version", QStringLiteral("O'Neill")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_app.AdminPassword = c.stored;
-        m_app.UserPassword = c.stored;
+        storeSettings({{QStringLiteral("admin_password"), c.stored}, {QStringLiteral("user_password"), c.stored}});
         open();
         clickOK();
         EXPECT_TRUE(closed());
         EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
-        EXPECT_EQ(m_app.AdminPassword, c.stored);
-        EXPECT_EQ(m_app.UserPassword, c.stored);
+        EXPECT_EQ(m_app.settings().adminPassword(), c.stored);
+        EXPECT_EQ(m_app.settings().userPassword(), c.stored);
         EXPECT_EQ(storedRows().front().value(QStringLiteral("admin_password")).toString(), c.stored);
         EXPECT_EQ(storedRows().front().value(QStringLiteral("user_password")).toString(), c.stored);
     }
@@ -393,7 +393,7 @@ TEST_F(Preferences, AnUntouchedStoredPasswordIsStoredUnchanged)
 
 TEST_F(Preferences, TypingIntoOneFieldOfAStoredPasswordAsksForBoth)
 {
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("alt"));
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("alt"))}});
     open();
     typeInto("txtPassAdmin1", QStringLiteral("neu"));
     clickOK();
@@ -403,15 +403,15 @@ TEST_F(Preferences, TypingIntoOneFieldOfAStoredPasswordAsksForBoth)
     m_test.dialogs.clear();
     clickOK();
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
-    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("neu"), m_app.AdminPassword));
-    EXPECT_FALSE(PasswordHash::matches(QStringLiteral("alt"), m_app.AdminPassword));
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("neu"), m_app.settings().adminPassword()));
+    EXPECT_FALSE(PasswordHash::matches(QStringLiteral("alt"), m_app.settings().adminPassword()));
 }
 
 TEST_F(Preferences, UncheckingTheAdministratorEmptiesAndDisablesTheWholeChain)
 {
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
-    m_app.drafts_admin = QStringLiteral("True");
-    m_app.disable_text = QStringLiteral("True");
+    storeSettings({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("chef"))},
+                   {QStringLiteral("drafts_admin"), QStringLiteral("True")},
+                   {QStringLiteral("disable_text"), QStringLiteral("True")}});
     winMain& main = mainWindow();
     EXPECT_TRUE(MainControls(main).txtAreaMessageStandard->isReadOnly());
     open();
@@ -445,7 +445,7 @@ TEST_F(Preferences, UncheckingTheAdministratorEmptiesAndDisablesTheWholeChain)
 
 TEST_F(Preferences, UncheckingTheUserBoxRemovesTheUserPassword)
 {
-    m_app.UserPassword = PasswordHash::make(QStringLiteral("ich"));
+    storeSettings({{QStringLiteral("user_password"), PasswordHash::make(QStringLiteral("ich"))}});
     open();
     box("chkUser").click();
     EXPECT_EQ(field("txtPassUser1").text(), QString());
@@ -453,14 +453,14 @@ TEST_F(Preferences, UncheckingTheUserBoxRemovesTheUserPassword)
     EXPECT_FALSE(field("txtPassUser1").isEnabled());
     clickOK();
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
-    EXPECT_EQ(m_app.UserPassword, QString());
+    EXPECT_EQ(m_app.settings().userPassword(), QString());
     EXPECT_EQ(storedRows().front().value(QStringLiteral("user_password")).toString(), QString());
 }
 
 TEST_F(Preferences, TheReadOnlySwitchActsAtOnceAndStaysAfterACloseWithoutOk)
 {
-    m_app.drafts_admin = QStringLiteral("True");
-    m_app.AdminPassword = PasswordHash::make(QStringLiteral("chef"));
+    storeSettings({{QStringLiteral("drafts_admin"), QStringLiteral("True")},
+                   {QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("chef"))}});
     winMain& main = mainWindow();
     const struct
     {
@@ -483,12 +483,12 @@ TEST_F(Preferences, TheReadOnlySwitchActsAtOnceAndStaysAfterACloseWithoutOk)
         // What the box did while the window was open stays; only the setting is not stored.
         EXPECT_TRUE(MainControls(main).txtAreaMessageStandard->isReadOnly());
         EXPECT_TRUE(MainControls(main).txtAreaMessageMass->isReadOnly());
-        EXPECT_EQ(m_app.disable_text, QString());
+        EXPECT_FALSE(m_app.settings().disableText());
         EXPECT_EQ(storedRows().front().value(QStringLiteral("disable_text")), QVariant());
     }
 
     // Unticked and left the same way, the areas stay editable although the setting says read-only.
-    m_app.disable_text = QStringLiteral("True");
+    storeSettings({{QStringLiteral("disable_text"), QStringLiteral("True")}});
     main.setMessageAreasReadOnly(true);
     open();
     box("chkDisableText").click();
@@ -497,19 +497,19 @@ TEST_F(Preferences, TheReadOnlySwitchActsAtOnceAndStaysAfterACloseWithoutOk)
     EXPECT_TRUE(closed());
     EXPECT_FALSE(MainControls(main).txtAreaMessageStandard->isReadOnly());
     EXPECT_FALSE(MainControls(main).txtAreaMessageMass->isReadOnly());
-    EXPECT_EQ(m_app.disable_text, QStringLiteral("True"));
+    EXPECT_TRUE(m_app.settings().disableText());
 }
 
 TEST_F(Preferences, StoredValuesComeBackUnchangedThroughOpenAndOk)
 {
-    m_app.AppKey = QStringLiteral("a'b\"c;DROP TABLE settings;--");
-    m_app.Sender = QStringLiteral("Kvelta's Söhne GmbH & Co");
-    m_app.Sender_Number = QStringLiteral("true");
+    storeSettings({{QStringLiteral("appkey"), QStringLiteral("a'b\"c;DROP TABLE settings;--")},
+                   {QStringLiteral("sender"), QStringLiteral("Kvelta's Söhne GmbH & Co")},
+                   {QStringLiteral("send_number"), QStringLiteral("true")}});
     open();
-    EXPECT_EQ(field("txtAppKey").text(), m_app.AppKey);
-    EXPECT_EQ(field("txtSender").text(), m_app.Sender);
+    EXPECT_EQ(field("txtAppKey").text(), m_app.settings().appKey());
+    EXPECT_EQ(field("txtSender").text(), m_app.settings().sender());
     find<QRadioButton>("radioText").click();
-    EXPECT_EQ(field("txtSender").text(), m_app.Sender);
+    EXPECT_EQ(field("txtSender").text(), m_app.settings().sender());
     find<QRadioButton>("radioNumbers").click();
     EXPECT_EQ(limited("txtSender").mask(), QStringLiteral("################"));
     clickOK();
@@ -517,7 +517,7 @@ TEST_F(Preferences, StoredValuesComeBackUnchangedThroughOpenAndOk)
     const QMap<QString, QVariant> row = storedRows().front();
     EXPECT_EQ(row.value(QStringLiteral("appkey")).toString(), QStringLiteral("a'b\"c;DROP TABLE settings;--"));
     EXPECT_EQ(row.value(QStringLiteral("sender")).toString(), QStringLiteral("Kvelta's Söhne GmbH & Co"));
-    EXPECT_EQ(m_app.AppKey, QStringLiteral("a'b\"c;DROP TABLE settings;--"));
+    EXPECT_EQ(m_app.settings().appKey(), QStringLiteral("a'b\"c;DROP TABLE settings;--"));
 }
 
 TEST_F(Preferences, KeysReachOkAndCancelFromATextField)
@@ -526,13 +526,13 @@ TEST_F(Preferences, KeysReachOkAndCancelFromATextField)
     typeInto("txtAppKey", QStringLiteral("ret"));
     QTest::keyClick(&field("txtAppKey"), Qt::Key_Return);
     EXPECT_TRUE(closed());
-    EXPECT_EQ(m_app.AppKey, QStringLiteral("ret"));
+    EXPECT_EQ(m_app.settings().appKey(), QStringLiteral("ret"));
 
     open();
     typeInto("txtAppKey", QStringLiteral("esc"));
     QTest::keyClick(&field("txtAppKey"), Qt::Key_Escape);
     EXPECT_TRUE(closed());
-    EXPECT_EQ(m_app.AppKey, QStringLiteral("ret"));
+    EXPECT_EQ(m_app.settings().appKey(), QStringLiteral("ret"));
 }
 
 TEST_F(Preferences, AFailedRewriteKeepsTheStoredRowAndTheWindow)
@@ -546,7 +546,7 @@ TEST_F(Preferences, AFailedRewriteKeepsTheStoredRowAndTheWindow)
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Database Error: 19\n\nkaputt")});
     EXPECT_FALSE(closed());
     EXPECT_EQ(storedRows(), before);
-    EXPECT_EQ(m_app.AppKey, QString());
+    EXPECT_EQ(m_app.settings().appKey(), QString());
     clickCancel();
 }
 
@@ -638,7 +638,7 @@ TEST_F(Preferences, TheHelpButtonClosesWithoutStoringAndShowsTheAssistant)
     typeInto("txtAppKey", QStringLiteral("vergessen"));
     QTest::mouseClick(&find<QPushButton>("btnHelp"), Qt::LeftButton);
     EXPECT_TRUE(closed());
-    EXPECT_EQ(m_app.AppKey, QString());
+    EXPECT_EQ(m_app.settings().appKey(), QString());
     ASSERT_NE(winAssisistent::existing(), nullptr);
     EXPECT_TRUE(winAssisistent::existing()->isVisible());
     EXPECT_EQ(winAssisistent::existing()->windowModality(), Qt::NonModal);
@@ -666,7 +666,7 @@ TEST_F(Preferences, TheNotificationBoxFollowsTheDesktopsNotificationService)
         SCOPED_TRACE(c.name);
         m_test.notifier.setAvailable(c.serviceRuns);
         m_app.GrowlAvailable = c.availableBefore;
-        m_app.use_growl = QString::fromUtf8(c.use_growl);
+        storeSettings({{QStringLiteral("use_growl"), QString::fromUtf8(c.use_growl)}});
         open();
         EXPECT_EQ(box("chkGrowl").isEnabled(), c.enabled);
         EXPECT_EQ(box("chkGrowl").isChecked(), c.checked);

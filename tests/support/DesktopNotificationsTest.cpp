@@ -42,7 +42,7 @@ TEST_F(NotificationObject, TheMainWindowLoadsAndRegistersWhenNotificationsAreOn)
     } cases[] = {{"True", true}, {"tRUE", true}, {"", false}, {"False", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.use_growl);
-        m_app.use_growl = QLatin1String(c.use_growl);
+        storeSettings({{QStringLiteral("use_growl"), QLatin1String(c.use_growl)}});
         const qsizetype before = m_test.notifier.registrations().size();
         static_cast<void>(m_windows.mainWindow());
         EXPECT_EQ(m_app.GrowlMac != nullptr, c.registered);
@@ -60,7 +60,7 @@ TEST_F(NotificationObject, TheMainWindowLoadsAndRegistersWhenNotificationsAreOn)
 
 TEST_F(NotificationObject, WithoutTheServiceTheMainWindowStillOpensAndRegisters)
 {
-    m_app.use_growl = QStringLiteral("true");
+    storeSettings({{QStringLiteral("use_growl"), QStringLiteral("true")}});
     m_test.notifier.setAvailable(false);
     QWidget& window = mainWindow();
     EXPECT_TRUE(window.isVisible());
@@ -72,13 +72,13 @@ TEST_F(NotificationObject, WithoutTheServiceTheMainWindowStillOpensAndRegisters)
 TEST_F(NotificationObject, AServiceStartingWhileTheProgramRunsIsAnnouncedOnce)
 {
     m_test.notifier.setAvailable(false);
-    m_app.use_growl = QStringLiteral("True");
+    ASSERT_TRUE(m_app.CreateDBprefs());
+    storeSettings({{QStringLiteral("use_growl"), QStringLiteral("True")}});
     static_cast<void>(mainWindow());
     m_test.notifier.launch();
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{launchedText});
 
     // The preferences put an object of their own in place of the main window's; it answers alone.
-    ASSERT_TRUE(m_app.CreateDBprefs());
     winPreferences::instance(m_app).Show();
     m_test.notifier.launch();
     EXPECT_EQ(m_test.dialogs.messages(), (QStringList{launchedText, launchedText}));
@@ -122,10 +122,11 @@ protected:
         m_app = std::make_unique<App>(*m_platform, m_gateway.baseUrl());
         m_windows = std::make_unique<WindowDirectory>(*m_app);
         ASSERT_TRUE(m_app->CreateDBprefs());
-        m_app->AppKey = QStringLiteral("KEY");
-        m_app->use_growl = use_growl;
+        SettingsRow::Values settings = {{QStringLiteral("appkey"), QStringLiteral("KEY")},
+                                        {QStringLiteral("use_growl"), use_growl}};
         for (const GatewayType& route : GatewayType::inPriceOrder())
-            (*m_app).*route.flag = QStringLiteral("True");
+            settings.emplace_back(QStringLiteral("use_gateway") + route.code, QStringLiteral("True"));
+        ASSERT_TRUE(m_app->settings().storeTexts(settings));
         m_app->continueStartup();
         ASSERT_TRUE(m_gateway.waitForRequests(9));
         ASSERT_TRUE(
@@ -187,7 +188,7 @@ TEST_F(DesktopNotifications, AnErrorAnswerOrNotificationsOffPostNothing)
     sendStandard();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_test.dialogs.messages().size() == 1; }, 5000));
 
-    m_app->use_growl = QStringLiteral("False");
+    ASSERT_TRUE(m_app->settings().storeTexts({{QStringLiteral("use_growl"), QStringLiteral("False")}}));
     sendStandard();
     EXPECT_EQ(MainControls(window()).lblStatusStandard->text(), success);
     ASSERT_TRUE(m_service.sync());

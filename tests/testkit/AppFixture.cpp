@@ -38,6 +38,13 @@ void AppFixture::setStoredSetting(const QString& column, const QString& value)
     ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {value}));
 }
 
+void AppFixture::storeSettings(const SettingsRow::Values& texts)
+{
+    if (!m_app.DBprefs().isOpen())
+        ASSERT_TRUE(m_app.CreateDBprefs());
+    ASSERT_TRUE(m_app.settings().storeTexts(texts)) << m_app.DBprefs().lastErrorMessage().toStdString();
+}
+
 QWidget& AppFixture::mainWindow()
 {
     return dynamic_cast<QWidget&>(m_windows.mainWindow());

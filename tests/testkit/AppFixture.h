@@ -42,6 +42,9 @@ protected:
     static void closeAssistantWhenShown();
     // Sets one column of the stored settings row through a connection of its own, as the next start finds it.
     void setStoredSetting(const QString& column, const QString& value);
+    // Stores the texts in their columns of the settings row through the application's settings, which read
+    // them as a start does; the database is made first where there is none yet.
+    void storeSettings(const SettingsRow::Values& texts);
 
     // The main window, made and shown on first use.
     [[nodiscard]] QWidget& mainWindow();

@@ -15,10 +15,12 @@ void GatewayFixture::SetUp()
 {
     ASSERT_TRUE(m_gateway.isListening());
     ASSERT_TRUE(m_app.CreateDBprefs());
-    m_app.AppKey = QStringLiteral("KEY");
-    m_app.Sender = QStringLiteral("Kvelta");
+    SettingsChange settings;
+    settings.appKey = QStringLiteral("KEY");
+    settings.sender = QStringLiteral("Kvelta");
     for (const GatewayType& route : GatewayType::inPriceOrder())
-        m_app.*route.flag = QStringLiteral("True");
+        settings.setUseGateway(route.flag, true);
+    ASSERT_TRUE(m_app.settings().store(settings));
 }
 
 winMain& GatewayFixture::window()
