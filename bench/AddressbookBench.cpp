@@ -67,7 +67,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     sqlite3* db = app.DBprefs().handle();
-    const int contacts = BenchKit::contactCount;
+    const int contacts = BenchKit::contactCount();
     BenchKit::Table table(runner);
 
     // The first opening of a database also makes its index, once: it is not what a user meets each time.

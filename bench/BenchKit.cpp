@@ -6,8 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QThread>
 #include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +81,82 @@ std::string figure(double value, Unit unit)
     return text;
 }
 
+// Notes the paints of one widget.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintWatch() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+    bool painted = false;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
 } // namespace
+
+int size()
+{
+    static const int chosen = [] {
+        bool ok = false;
+        const int n = qEnvironmentVariableIntValue("KVELTA_BENCH_SIZE", &ok);
+        return ok && n > 0 ? n : 50000;
+    }();
+    return chosen;
+}
+
+bool large()
+{
+    return size() >= 1000000;
+}
+
+int contactCount()
+{
+    return size();
+}
+
+int csvLines()
+{
+    return large() ? 1000000 : 100000;
+}
+
+std::vector<int> sentCounts()
+{
+    if (large())
+        return {1000000};
+    return {10000, 100000};
+}
+
+std::string count(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+double load()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine().split(' ').value(0).toDouble();
+}
+
+bool loaded()
+{
+    return load() > QThread::idealThreadCount() / 2.0;
+}
 
 void useOffscreenUnlessSet()
 {
@@ -187,6 +268,19 @@ double milliseconds(const std::function<void()>& work)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+double msUntilPainted(QWidget* widget, const std::function<void()>& work, int limitMs)
+{
+    PaintWatch watch(widget);
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    // A paint is handled inside processEvents: once it returns with one seen, that paint is done.
+    while (!watch.painted && timer.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return watch.painted ? ms : -1;
+}
+
 Runner::Runner(int& argc, char** argv)
 {
     const char* const option = "--table=";
@@ -283,16 +377,22 @@ bool Table::add(const Row& row)
         ok = ok && row.value < row.target.bound;
         break;
     }
-    const char* result = row.target.kind == Target::Kind::None ? (measured ? "-" : "FAIL") : (ok ? "PASS" : "FAIL");
+    std::string result = row.target.kind == Target::Kind::None ? (measured ? "-" : "FAIL") : (ok ? "PASS" : "FAIL");
+    // A miss on a busy machine says so: the figure may be the load's rather than the program's.
+    if (result == "FAIL" && loaded()) {
+        std::snprintf(text, sizeof text, " (load %.1f on %d cores)", load(), QThread::idealThreadCount());
+        result += text;
+    }
     char ratioText[32] = "-";
     if (ratio >= 0)
         std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
     std::printf("%-44s %11s  %-46s %11s  %7s  %-10s %s\n", row.work.c_str(), figure(row.value, row.unit).c_str(),
-                row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(), result);
+                row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(), result.c_str());
     if (!m_file.empty()) {
         if (FILE* out = std::fopen(m_file.c_str(), "a")) {
             std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.work.c_str(), figure(row.value, row.unit).c_str(),
-                         row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(), result);
+                         row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(),
+                         result.c_str());
             std::fclose(out);
         }
     }

@@ -9,27 +9,40 @@
 #include <vector>
 
 class Database;
+class QWidget;
 struct sqlite3;
 
 // What every benchmark shares: the generated data, the bare SQLCipher reading beside the program's, the
 // timing through Google Benchmark, and the rows of the one table that scripts/bench prints.
 namespace BenchKit {
 
-// The data each benchmark makes for itself.
-constexpr int contactCount = 50000;
+// The size a run measures at, from KVELTA_BENCH_SIZE (scripts/bench's argument): the address book a user
+// reaches (50,000 contacts, the default) or a large one (1,000,000). Every benchmark makes its data for it.
+[[nodiscard]] int size();
+[[nodiscard]] bool large();
+// The contacts of the address book and of the start: size() itself.
+[[nodiscard]] int contactCount();
 constexpr int contactGroups = 20;
-constexpr int csvLines = 100000;
-constexpr int sentCount = 10000;
+// The lines of the imported file: 100,000 at the usual size, 1,000,000 at the large one.
+[[nodiscard]] int csvLines();
+// The sent logs opened: 10,000 and 100,000 messages at the usual size, 1,000,000 at the large one.
+[[nodiscard]] std::vector<int> sentCounts();
+// A count as the table prints it: "50,000".
+[[nodiscard]] std::string count(int n);
+
+// The machine's load average over the last minute, and whether it is loaded (above half its cores).
+[[nodiscard]] double load();
+[[nodiscard]] bool loaded();
 
 // Without a platform named, the windows are drawn offscreen, for the program and the bare work alike.
 void useOffscreenUnlessSet();
 
 // Contacts in groups 2..groups beside the first, "All Contacts": names with umlauts, each row in a group.
-[[nodiscard]] bool fillContacts(Database& db, int contacts = contactCount, int groups = contactGroups);
+[[nodiscard]] bool fillContacts(Database& db, int contacts = contactCount(), int groups = contactGroups);
 // Sent messages with every kind of status, some without one.
-[[nodiscard]] bool fillSent(Database& db, int messages = sentCount);
+[[nodiscard]] bool fillSent(Database& db, int messages);
 // A Windows-1252 file with a header line and lines - 1 contacts: name;first name;company;mobile, CR LF.
-[[nodiscard]] QByteArray windows1252Csv(int lines = csvLines);
+[[nodiscard]] QByteArray windows1252Csv(int lines = csvLines());
 
 // Steps a statement with its text values bound to its end, reading every column as text, as the
 // program's reading does; the number of rows, or -1 when it cannot be prepared.
@@ -37,6 +50,10 @@ int bareRows(sqlite3* db, const char* sql, const std::vector<const char*>& value
 
 // The milliseconds that work takes once.
 [[nodiscard]] double milliseconds(const std::function<void()>& work);
+// The milliseconds from the start of work until the widget has painted after it: work runs, then the event loop
+// turns until a paint of the widget has been handled (what the user sees), at most limitMs. Negative when
+// nothing was painted in time.
+[[nodiscard]] double msUntilPainted(QWidget* widget, const std::function<void()>& work, int limitMs = 60000);
 
 // Measurements through Google Benchmark: each work runs a number of repetitions and its median counts,
 // since single runs stray on a machine shared with other work.

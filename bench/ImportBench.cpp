@@ -58,7 +58,7 @@ double commandLineImport(const QString& csv, const QString& folder)
         return -1;
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const QByteArray out = process.readAllStandardOutput().trimmed();
-    if (out != QByteArray::number(BenchKit::csvLines)) {
+    if (out != QByteArray::number(BenchKit::csvLines())) {
         std::fprintf(stderr, "the tool imported %s rows\n", out.constData());
         return -1;
     }
@@ -150,7 +150,7 @@ ImportRun importOnce(const QString& csv)
 
     const std::optional<RecordSet> count = app.DBprefs().select(QStringLiteral("SELECT count(*) FROM addressbook"));
     const int stored = count ? count->Field(0, 0).toInt() : -1;
-    run.ok = ok && stored == BenchKit::csvLines &&
+    run.ok = ok && stored == BenchKit::csvLines() &&
              platform.dialogs.lastMessage() == QStringLiteral("Daten wurden importiert");
     closeAllWindows();
     run.totalMs = totalMs;
@@ -190,7 +190,7 @@ int main(int argc, char* argv[])
         counterTexts = run.counterTexts;
         std::printf("%d lines: columns %.1f ms, preview %.1f ms, storing %.1f ms; longest turn %.1f ms (columns %.1f, "
                     "preview %.1f, storing %.1f)\n",
-                    BenchKit::csvLines, run.columnsMs, run.previewMs, run.storingMs, run.longestTurnMs,
+                    BenchKit::csvLines(), run.columnsMs, run.previewMs, run.storingMs, run.longestTurnMs,
                     run.longestIn[0], run.longestIn[1], run.longestIn[2]);
         runner.report("CsvImport", "turn", run.longestTurnMs);
         runner.report("CsvImport", "bare", commandLineImport(csv, folder.path()));

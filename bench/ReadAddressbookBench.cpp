@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     sqlite3* db = app.DBprefs().handle();
-    const int contacts = BenchKit::contactCount;
+    const int contacts = BenchKit::contactCount();
 
     winMain& window = winMain::instance(app);
     QComboBox* receivers = MainControls(window).cmbReceiver;

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int messages = BenchKit::sentCount;
+const int messages = BenchKit::sentCounts().front();
 
 // The rows read straight through SQLite's C API, every column touched as text: what any list of them costs.
 double bareRead(Database& db)
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     TestPlatform platform;
     App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
     WindowDirectory windows(app);
-    if (!app.CreateDBprefs() || !BenchKit::fillSent(app.DBprefs())) {
+    if (!app.CreateDBprefs() || !BenchKit::fillSent(app.DBprefs(), messages)) {
         std::fprintf(stderr, "could not fill the log: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;
     }
