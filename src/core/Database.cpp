@@ -169,6 +169,23 @@ bool Database::begin()
     return execute(QStringLiteral("BEGIN"));
 }
 
+bool Database::executeAll(const Statements& statements)
+{
+    if (!begin())
+        return false;
+    for (const auto& [sql, values] : statements) {
+        if (!execute(sql, values)) {
+            rollback();
+            return false;
+        }
+    }
+    if (!commit()) {
+        rollback();
+        return false;
+    }
+    return true;
+}
+
 bool Database::commit()
 {
     // Outside a transaction every statement has been committed already.

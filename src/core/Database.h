@@ -7,6 +7,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -37,6 +39,12 @@ public:
     [[nodiscard]] std::optional<RecordSet> select(const QString& sql, const QVariantList& values = {});
     // Whether SQLite's quick check finds the file sound; false also when the check cannot run.
     [[nodiscard]] bool isIntact();
+
+    // Statements with their values, run one after the other.
+    using Statements = std::vector<std::pair<QString, QVariantList>>;
+    // Runs the statements in one transaction: all of them, or after a failure none, and the last error says
+    // why.
+    [[nodiscard]] bool executeAll(const Statements& statements);
 
     [[nodiscard]] bool begin();
     [[nodiscard]] bool commit();

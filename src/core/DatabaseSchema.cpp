@@ -150,28 +150,11 @@ bool runStepStatements(Database& db, DatabaseSchema::Step step, const QString& a
                                addedSentColumns200());
 }
 
-bool runAll(Database& db, const std::vector<std::pair<QString, QVariantList>>& statements)
-{
-    if (!db.begin())
-        return false;
-    for (const auto& [sql, values] : statements) {
-        if (!db.execute(sql, values)) {
-            db.rollback();
-            return false;
-        }
-    }
-    if (!db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool DatabaseSchema::create(Database& db, const QString& allContactsName, const QString& version)
 {
-    std::vector<std::pair<QString, QVariantList>> statements;
+    Database::Statements statements;
     for (const QString& sql : currentTables())
         statements.emplace_back(sql, QVariantList());
     const std::pair<QString, QVariantList> firstRows[] = {
@@ -185,17 +168,17 @@ bool DatabaseSchema::create(Database& db, const QString& allContactsName, const 
         {QStringLiteral("INSERT INTO version (db_version) VALUES (?)"), {version}},
     };
     statements.insert(statements.end(), std::begin(firstRows), std::end(firstRows));
-    return runAll(db, statements);
+    return db.executeAll(statements);
 }
 
 bool DatabaseSchema::createTables(Database& db, const QString& fileVersion, const QString& currentVersion)
 {
     const std::vector<Step> missing = stepsFor(fileVersion, currentVersion);
-    std::vector<std::pair<QString, QVariantList>> statements;
+    Database::Statements statements;
     if (missing.empty()) {
         for (const QString& sql : currentTables())
             statements.emplace_back(sql, QVariantList());
-        return runAll(db, statements);
+        return db.executeAll(statements);
     }
     for (const QString& sql : firstVersionTables())
         statements.emplace_back(sql, QVariantList());
@@ -209,15 +192,15 @@ bool DatabaseSchema::createTables(Database& db, const QString& fileVersion, cons
                 statements.emplace_back(sql, QVariantList());
         }
     }
-    return runAll(db, statements);
+    return db.executeAll(statements);
 }
 
 bool DatabaseSchema::createIndexes(Database& db)
 {
-    std::vector<std::pair<QString, QVariantList>> statements;
+    Database::Statements statements;
     for (const QString& sql : currentIndexes())
         statements.emplace_back(sql, QVariantList());
-    return runAll(db, statements);
+    return db.executeAll(statements);
 }
 
 QStringList DatabaseSchema::tableNames()

@@ -18,18 +18,10 @@ std::optional<QStringList> load(Database& db)
 
 bool save(Database& db, const QStringList& texts)
 {
-    if (!db.begin())
-        return false;
-    bool ok = db.execute(QStringLiteral("DELETE FROM drafts"));
-    for (const QString& text : texts) {
-        if (!ok)
-            break;
-        ok = db.execute(QStringLiteral("INSERT INTO drafts (draft) VALUES (?)"), {text});
-    }
-    if (ok && db.commit())
-        return true;
-    db.rollback();
-    return false;
+    Database::Statements statements{{QStringLiteral("DELETE FROM drafts"), {}}};
+    for (const QString& text : texts)
+        statements.emplace_back(QStringLiteral("INSERT INTO drafts (draft) VALUES (?)"), QVariantList{text});
+    return db.executeAll(statements);
 }
 
 } // namespace MessageTemplates

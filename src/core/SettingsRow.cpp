@@ -51,20 +51,11 @@ bool SettingsRow::update(Database& db, const Values& values)
         if (!isSettingsColumn(column))
             return false;
     }
-    if (!db.begin())
-        return false;
-    for (const auto& [column, value] : values) {
-        // The name is one of the table's own columns, checked above.
-        if (!db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {value})) {
-            db.rollback();
-            return false;
-        }
-    }
-    if (!db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    Database::Statements statements;
+    // Each name is one of the table's own columns, checked above.
+    for (const auto& [column, value] : values)
+        statements.emplace_back(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), QVariantList{value});
+    return db.executeAll(statements);
 }
 
 const QStringList& SettingsRow::columns()

@@ -6,15 +6,8 @@ namespace WindowPosition {
 
 bool store(Database& db, QPoint topLeft)
 {
-    if (!db.begin())
-        return false;
-    if (!db.execute(QStringLiteral("DELETE FROM window")) ||
-        !db.execute(QStringLiteral("INSERT INTO window (top,left) VALUES (?,?)"), {topLeft.y(), topLeft.x()}) ||
-        !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    return db.executeAll({{QStringLiteral("DELETE FROM window"), {}},
+                          {QStringLiteral("INSERT INTO window (top,left) VALUES (?,?)"), {topLeft.y(), topLeft.x()}}});
 }
 
 std::optional<QPoint> load(Database& db)
