@@ -39,7 +39,7 @@ CsvImportTask::CommitCost CsvImportTask::commitCost() const
         const Commit& commit = m_commits[i];
         cost.nsPerRow = std::min(cost.nsPerRow, static_cast<double>(commit.ns) / commit.rows);
     }
-    for (size_t back = 1; back <= std::min<size_t>(known, 3); ++back) {
+    for (size_t back = 1; back <= std::min<size_t>(known, 4); ++back) {
         const Commit& commit = m_commits[(m_commitCount - back) % m_commits.size()];
         cost.fixedNs = std::max(cost.fixedNs, static_cast<double>(commit.ns) - cost.nsPerRow * commit.rows);
     }

@@ -29,7 +29,7 @@ public:
     // long again as storing them took, and then waits for the disk, a few milliseconds and on a busy disk
     // tens of them. Each step stores as many rows as fit beside its commit, as the last steps measured both:
     // the window stays responsive, and the commits, each one a wait for the disk, stay few.
-    static constexpr int turnMs = 25;
+    static constexpr int turnMs = 20;
     // The rows of the first step, which measures what a row and a commit cost, and the fewest rows of any
     // step, so that a disk slower than a whole turn still sees the import move on.
     static constexpr int firstRows = 1024;
