@@ -23,6 +23,7 @@ void CsvImportTask::start()
     m_insertNsPerRow = 0;
     m_commits.fill({});
     m_commitCount = 0;
+    m_cheapestCommitNsPerRow = std::numeric_limits<double>::max();
     m_inserter = std::make_unique<ContactStore::Inserter>(m_db);
 }
 
@@ -31,26 +32,33 @@ CsvImportTask::CommitCost CsvImportTask::commitCost() const
     const size_t known = std::min(m_commitCount, m_commits.size());
     if (known == 0)
         return {};
-    // The part per row: the cheapest per row of the last commits, whose own wait makes it a little dearer
-    // than it is. The wait: the longest that the last few commits took beyond their rows, so that one slow
-    // wait for the disk makes the next steps careful too.
-    CommitCost cost{0, std::numeric_limits<double>::max()};
-    for (size_t i = 0; i < known; ++i) {
-        const Commit& commit = m_commits[i];
-        cost.nsPerRow = std::min(cost.nsPerRow, static_cast<double>(commit.ns) / commit.rows);
-    }
-    for (size_t back = 1; back <= std::min<size_t>(known, 4); ++back) {
+    // The part per row is work of the processor (encrypting and writing pages), about as much as storing the
+    // row: the cheapest per row of the commits so far, whose own wait makes it a little dearer than it is, and
+    // never more than twice the storing. Taken from small commits alone it would hold their wait, and plan ever
+    // smaller steps.
+    CommitCost cost{0, std::min(m_cheapestCommitNsPerRow, 2 * m_insertNsPerRow)};
+    // The wait: the longest that the last few commits took beyond their rows, so that one slow wait for the
+    // disk makes the next steps careful too.
+    for (size_t back = 1; back <= known; ++back) {
         const Commit& commit = m_commits[(m_commitCount - back) % m_commits.size()];
         cost.fixedNs = std::max(cost.fixedNs, static_cast<double>(commit.ns) - cost.nsPerRow * commit.rows);
     }
     return cost;
 }
 
+double CsvImportTask::workNs(const CommitCost& commit)
+{
+    // A disk whose wait alone takes most of a turn makes the turn longer anyway: each of its commits then
+    // carries at least half a turn of work, or the import would crawl from wait to wait.
+    const double turnNs = turnMs * 1e6;
+    return std::max(turnNs - commit.fixedNs, turnNs / 2);
+}
+
 int CsvImportTask::rowsForStep(const CommitCost& commit) const
 {
     if (m_commitCount == 0 || m_insertNsPerRow <= 0)
         return firstRows;
-    const double rows = (turnMs * 1e6 - commit.fixedNs) / (m_insertNsPerRow + commit.nsPerRow);
+    const double rows = workNs(commit) / (m_insertNsPerRow + commit.nsPerRow);
     return std::max(fewestRows, static_cast<int>(std::min(rows, 1e9)));
 }
 
@@ -89,8 +97,10 @@ bool CsvImportTask::step(const QDeadlineTimer& deadline)
         m_next += count;
         // The inserts end early when they run slower than planned (the machine is busy), leaving the turn
         // room for the commit of the rows stored so far.
+        const double commitOfRowsNs = commit.nsPerRow * (m_next - first);
         if (m_next - first >= fewestRows &&
-            static_cast<double>(deadline.remainingTimeNSecs()) <= commit.fixedNs + commit.nsPerRow * (m_next - first))
+            static_cast<double>(deadline.remainingTimeNSecs()) <= commit.fixedNs + commitOfRowsNs &&
+            static_cast<double>(clock.nsecsElapsed()) + commitOfRowsNs >= workNs(commit))
             break;
     }
     const qint64 insertedNs = clock.nsecsElapsed();
@@ -103,7 +113,9 @@ bool CsvImportTask::step(const QDeadlineTimer& deadline)
     const int done = m_next - first;
     if (done > 0) {
         m_insertNsPerRow = static_cast<double>(insertedNs) / done;
-        m_commits[m_commitCount % m_commits.size()] = {done, clock.nsecsElapsed() - insertedNs};
+        const qint64 commitNs = clock.nsecsElapsed() - insertedNs;
+        m_commits[m_commitCount % m_commits.size()] = {done, commitNs};
+        m_cheapestCommitNsPerRow = std::min(m_cheapestCommitNsPerRow, static_cast<double>(commitNs) / done);
         ++m_commitCount;
     }
     m_stored += stored;

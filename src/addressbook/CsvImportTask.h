@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class Database;
@@ -29,7 +30,7 @@ public:
     // long again as storing them took, and then waits for the disk, a few milliseconds and on a busy disk
     // tens of them. Each step stores as many rows as fit beside its commit, as the last steps measured both:
     // the window stays responsive, and the commits, each one a wait for the disk, stay few.
-    static constexpr int turnMs = 20;
+    static constexpr int turnMs = 25;
     // The rows of the first step, which measures what a row and a commit cost, and the fewest rows of any
     // step, so that a disk slower than a whole turn still sees the import move on.
     static constexpr int firstRows = 1024;
@@ -57,6 +58,8 @@ private:
         double nsPerRow = 0;
     };
     [[nodiscard]] CommitCost commitCost() const;
+    // The nanoseconds of work (rows stored and their part of the commit) that the next step plans.
+    [[nodiscard]] static double workNs(const CommitCost& commit);
     // The rows the next step stores, from what the last steps measured.
     [[nodiscard]] int rowsForStep(const CommitCost& commit) const;
 
@@ -70,6 +73,7 @@ private:
     // What the last step's inserts cost per row (0: no step yet), and the last commits, the newest at
     // m_commitCount - 1 modulo their number.
     double m_insertNsPerRow = 0;
-    std::array<Commit, 8> m_commits{};
+    std::array<Commit, 4> m_commits{};
     size_t m_commitCount = 0;
+    double m_cheapestCommitNsPerRow = std::numeric_limits<double>::max();
 };
