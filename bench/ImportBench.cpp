@@ -1,7 +1,9 @@
-// Times the CSV import of a generated 100,000-line Windows-1252 file through the real wizard: the column list,
-// the preview and the storing, in all under 1 s and within 3x of the sqlcipher command-line tool's ".import" of
-// the same file into an encrypted database, which it runs beside for comparison. It also reports the longest
-// turn of the event loop (the window must stay responsive: under 50 ms) and how often the record counter moved.
+// Times the CSV import of a generated Windows-1252 file (100,000 lines, or 1,000,000 at the large size) through
+// the real wizard: the column list, the preview and the storing, within 2x (2.5x at the large size) of the
+// sqlcipher command-line tool's ".import" of the same file, converted to UTF-8 as the program converts it, into
+// an encrypted database, which it runs beside for comparison. It also reports the longest turn of the event loop,
+// in all and in each phase (the window must stay responsive: under 50 ms), and how often the record counter
+// moved.
 #include "BenchKit.h"
 
 #include "addressbook/winImport.h"
@@ -17,9 +19,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -30,14 +34,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-// Milliseconds of the sqlcipher tool importing the file into a new encrypted database; negative on failure.
+// Large files take seconds: a wait that ends only when something hangs.
+int waitLimitMs()
+{
+    return BenchKit::large() ? 600000 : 60000;
+}
+
+// Milliseconds of the sqlcipher tool importing the file into a new encrypted database; negative on failure. The
+// tool stores bytes as they come: iconv converts them from Windows-1252 on the way, as the program does.
 double commandLineImport(const QString& csv, const QString& folder)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-    if (tool.isEmpty())
+    const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
+    if (tool.isEmpty() || iconv.isEmpty())
         return -1;
     QFile::remove(QDir(folder).filePath(QStringLiteral("tool.db")));
     // A raw key: the tool then spends no time deriving one, as the program had done before it imported.
@@ -45,16 +58,16 @@ double commandLineImport(const QString& csv, const QString& folder)
         QStringLiteral("PRAGMA key = \"x'2DD29CA851E7B56E4697B0E1F08507293D761A05CE4D1B628663F411A8086D99'\";\n"
                        "CREATE TABLE contacts (name, first_name, company, phone);\n"
                        ".separator \";\"\n"
-                       ".import %1 contacts\n"
+                       ".import \"|%1 -f WINDOWS-1252 -t UTF-8 %2\" contacts\n"
                        "SELECT count(*) FROM contacts;\n")
-            .arg(csv);
+            .arg(iconv, csv);
     QProcess process;
     QElapsedTimer timer;
     timer.start();
     process.start(tool, {QDir(folder).filePath(QStringLiteral("tool.db"))});
     process.write(script.toUtf8());
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!process.waitForFinished(waitLimitMs()) || process.exitCode() != 0)
         return -1;
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const QByteArray out = process.readAllStandardOutput().trimmed();
@@ -91,7 +104,7 @@ ImportRun importOnce(const QString& csv)
     window.Show();
     QApplication::processEvents();
     auto* forward = window.findChild<QPushButton*>(QStringLiteral("btnForward"));
-    auto* counter = window.findChild<QLabel*>(QStringLiteral("lblDatensatz"));
+    const QPointer<QLabel> counter = window.findChild<QLabel*>(QStringLiteral("lblDatensatz"));
     auto* columns = window.findChild<QAbstractItemView*>(QStringLiteral("listboxImportColumns"));
     auto* mapping = window.findChild<QAbstractItemView*>(QStringLiteral("listboxColumns"));
     auto* pages = window.findChild<QObject*>(QStringLiteral("PagePanel1"));
@@ -114,7 +127,9 @@ ImportRun importOnce(const QString& csv)
         longestTurnMs = std::max(longestTurnMs, turn);
         longestIn[phaseIndex] = std::max(longestIn[phaseIndex], turn);
         sinceTick.restart();
-        counterTexts.insert(counter->text());
+        // The window goes as soon as the rows are stored, before the wait has seen it go.
+        if (!counter.isNull())
+            counterTexts.insert(counter->text());
     });
 
     QElapsedTimer total;
@@ -125,7 +140,22 @@ ImportRun importOnce(const QString& csv)
     ticker.start();
 
     forward->click();
-    const auto waitFor = [](const auto& done) { return QTest::qWaitFor(done, 60000); };
+    // The event loop runs as in the program: QTest::qWaitFor would sleep 10 ms between its passes, and each
+    // sleep would count as part of a turn and of the time.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        if (done())
+            return true;
+        QEventLoop loop;
+        QTimer check;
+        check.setInterval(0);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.exit(0);
+        });
+        QTimer::singleShot(waitLimitMs(), &loop, [&] { loop.exit(1); });
+        check.start();
+        return loop.exec() == 0;
+    };
     bool ok = waitFor([&] { return columns->model()->rowCount() == 4; });
     const double columnsMs = static_cast<double>(phase.nsecsElapsed()) / 1e6;
     for (int column = 0; column < 4 && ok; ++column) {
@@ -193,6 +223,9 @@ int main(int argc, char* argv[])
                     BenchKit::csvLines(), run.columnsMs, run.previewMs, run.storingMs, run.longestTurnMs,
                     run.longestIn[0], run.longestIn[1], run.longestIn[2]);
         runner.report("CsvImport", "turn", run.longestTurnMs);
+        runner.report("CsvImport", "turn in columns", run.longestIn[0]);
+        runner.report("CsvImport", "turn in preview", run.longestIn[1]);
+        runner.report("CsvImport", "turn in storing", run.longestIn[2]);
         runner.report("CsvImport", "bare", commandLineImport(csv, folder.path()));
         return run.totalMs;
     });
@@ -201,23 +234,26 @@ int main(int argc, char* argv[])
     BenchKit::Table table(runner);
     table.check(ok, "every line stored, and the wizard said so");
     table.check(counterTexts > 2, "the record counter moved while the rows were stored");
-    table.add({"CSV import (100,000 lines, Windows-1252)",
+    const std::string lines = BenchKit::count(BenchKit::csvLines());
+    table.add({"CSV import (" + lines + " lines, Windows-1252)",
                runner.medianMs("CsvImport"),
                "sqlcipher tool: .import of the file",
                runner.medianCounter("CsvImport", "bare"),
                BenchKit::Unit::Milliseconds,
-               {BenchKit::Target::Kind::RatioAtMost, 3.0}});
-    table.add({"  the same, against its own bound",
-               runner.medianMs("CsvImport"),
-               "-",
-               -1,
-               BenchKit::Unit::Milliseconds,
-               {BenchKit::Target::Kind::Below, 1000}});
+               {BenchKit::Target::Kind::RatioAtMost, BenchKit::large() ? 2.5 : 2.0}});
     table.add({"  longest event-loop turn during the import",
                runner.medianCounter("CsvImport", "turn"),
                "-",
                -1,
                BenchKit::Unit::Milliseconds,
                {BenchKit::Target::Kind::Below, 50}});
+    for (const char* phase : {"columns", "preview", "storing"}) {
+        table.add({std::string("    of it in the ") + phase,
+                   runner.medianCounter("CsvImport", std::string("turn in ") + phase),
+                   "-",
+                   -1,
+                   BenchKit::Unit::Milliseconds,
+                   {BenchKit::Target::Kind::Below, 50}});
+    }
     return table.exitCode();
 }

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class Database;
@@ -24,10 +26,15 @@ public:
                   QObject* parent = nullptr);
     ~CsvImportTask() override;
 
-    // How long a step stores rows. Its commit then encrypts and writes them and waits for the disk, which
-    // takes about as long again, and longer on a busy disk: a step this long keeps the window responsive, and
-    // the commits few, whatever the disk's wait.
-    static constexpr int sliceMs = 8;
+    // How long a whole step may take, its commit included. A commit encrypts and writes the rows, about as
+    // long again as storing them took, and then waits for the disk, a few milliseconds and on a busy disk
+    // tens of them. Each step stores as many rows as fit beside its commit, as the last steps measured both:
+    // the window stays responsive, and the commits, each one a wait for the disk, stay few.
+    static constexpr int turnMs = 25;
+    // The rows of the first step, which measures what a row and a commit cost, and the fewest rows of any
+    // step, so that a disk slower than a whole turn still sees the import move on.
+    static constexpr int firstRows = 1024;
+    static constexpr int fewestRows = 256;
     static constexpr int rowsPerInsert = ContactStore::Inserter::rowsPerInsert;
 
     [[nodiscard]] int stored() const { return m_stored; }
@@ -38,6 +45,24 @@ protected:
     [[nodiscard]] bool step(const QDeadlineTimer& deadline) override;
 
 private:
+    // What a commit of so many rows took.
+    struct Commit
+    {
+        int rows = 0;
+        qint64 ns = 0;
+    };
+    // What a commit is expected to cost: a wait of its own and a part per row, in nanoseconds.
+    struct CommitCost
+    {
+        double fixedNs = 0;
+        double nsPerRow = 0;
+    };
+    [[nodiscard]] CommitCost commitCost() const;
+    // The nanoseconds of work (rows stored and their part of the commit) that the next step plans.
+    [[nodiscard]] static double workNs(const CommitCost& commit);
+    // The rows the next step stores, from what the last steps measured.
+    [[nodiscard]] int rowsForStep(const CommitCost& commit) const;
+
     Database& m_db;
     const CsvPreviewModel& m_preview;
     std::function<QString()> m_groupId;
@@ -45,4 +70,10 @@ private:
     int m_next = 0;
     int m_stored = 0;
     int m_failed = 0;
+    // What the last step's inserts cost per row (0: no step yet), and the last commits, the newest at
+    // m_commitCount - 1 modulo their number.
+    double m_insertNsPerRow = 0;
+    std::array<Commit, 4> m_commits{};
+    size_t m_commitCount = 0;
+    double m_cheapestCommitNsPerRow = std::numeric_limits<double>::max();
 };
