@@ -40,8 +40,9 @@ void AppFixture::setStoredSetting(const QString& column, const QString& value)
 
 void AppFixture::storeSettings(const SettingsRow::Values& texts)
 {
-    if (!m_app.DBprefs().isOpen())
+    if (!m_app.DBprefs().isOpen()) {
         ASSERT_TRUE(m_app.CreateDBprefs());
+    }
     ASSERT_TRUE(m_app.settings().storeTexts(texts)) << m_app.DBprefs().lastErrorMessage().toStdString();
 }
 
