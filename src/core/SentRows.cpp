@@ -30,8 +30,11 @@ SentRows::~SentRows() = default;
 void SentRows::append(qint64 id, const Texts& texts)
 {
     const char* record = store(texts);
-    if (m_size == static_cast<int>(m_rowBlocks.size()) * rowsPerBlock)
-        m_rowBlocks.emplace_back(sizeof(Row) * rowsPerBlock);
+    if (m_size == static_cast<int>(m_rowBlocks.size()) * rowsPerBlock) {
+        // A short log touches a few pages of its first block only; once a log fills one, it is a long one.
+        m_rowBlocks.emplace_back(sizeof(Row) * rowsPerBlock,
+                                 m_rowBlocks.empty() ? LargeBlock::Pages::Ordinary : LargeBlock::Pages::Huge);
+    }
     at(m_size) = {id, record};
     ++m_size;
 }
@@ -101,8 +104,10 @@ const char* SentRows::store(const Texts& texts)
     }
     const std::size_t bytes = sizeof h + total;
     if (m_freeBytes < bytes) {
-        // A row longer than a block gets a block of its own size.
-        m_blocks.emplace_back(std::max(LargeBlock::hugePageBytes, bytes));
+        // The blocks grow from 64 KB to a huge page, so that a short log takes little memory; a row longer than a
+        // block gets a block of its own size.
+        const std::size_t grown = m_blocks.empty() ? std::size_t(64) << 10 : m_blocks.back().size() * 2;
+        m_blocks.emplace_back(std::max(std::min(grown, LargeBlock::hugePageBytes), bytes));
         m_free = m_blocks.back().data();
         m_freeBytes = m_blocks.back().size();
     }

@@ -8,8 +8,13 @@
 #include <sys/mman.h>
 #endif
 
-LargeBlock::LargeBlock(std::size_t bytes)
+LargeBlock::LargeBlock(std::size_t bytes, Pages pages)
 {
+    if (pages == Pages::Ordinary || bytes < hugePageBytes) {
+        m_data = static_cast<char*>(std::malloc(std::max<std::size_t>(bytes, 1)));
+        m_size = m_data != nullptr ? bytes : 0;
+        return;
+    }
     // Whole huge pages, aligned to one, so that the system can back all of the block with them.
     const std::size_t size = (std::max<std::size_t>(bytes, 1) + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
     m_data = static_cast<char*>(std::aligned_alloc(hugePageBytes, size));

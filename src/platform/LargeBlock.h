@@ -11,8 +11,16 @@ public:
     // What a block is best made of: a multiple of this size.
     static constexpr std::size_t hugePageBytes = std::size_t(2) << 20;
 
+    enum class Pages
+    {
+        // Whole huge pages where the system has them: for blocks that are filled.
+        Huge,
+        // Ordinary pages, each taken when first written: for a block that may stay mostly empty.
+        Ordinary
+    };
+
     // At least bytes large; a null block when the memory is not there.
-    explicit LargeBlock(std::size_t bytes);
+    explicit LargeBlock(std::size_t bytes, Pages pages = Pages::Huge);
     LargeBlock(LargeBlock&& other) noexcept;
     LargeBlock& operator=(LargeBlock&& other) noexcept;
     LargeBlock(const LargeBlock&) = delete;

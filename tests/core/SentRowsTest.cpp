@@ -9,17 +9,22 @@
 
 namespace {
 
-// The texts of row n: some unset, some empty, and every 500th one longer than a block of the rows.
+QByteArray grusse(int n)
+{
+    return QByteArray("Gr\xc3\xbc\xc3\x9f") + "e\r\xf0\x9f\x98\x80 " + QByteArray::number(n);
+}
+
+// The texts of row n: some unset, some empty, every 500th one longer than the first blocks of the rows, and one
+// longer than any block.
 SentRows::Texts textsOf(int n, QList<QByteArray>& keep)
 {
     keep = {QByteArray::number(n % 28) + ".03.24",
             n % 5 == 0 ? QByteArray() : QByteArray("08:15"),
             "10",
             "J\xc3\xbcrgen #0049" + QByteArray::number(n) + "#",
-            n % 500 == 0 ? QByteArray(100000, 'x')
-                         : "Gr\xc3\xbc\xc3\x9f"
-                           "e\r\xf0\x9f\x98\x80 " +
-                               QByteArray::number(n),
+            n == 1000      ? QByteArray(3 << 20, 'y')
+            : n % 500 == 0 ? QByteArray(100000, 'x')
+                           : grusse(n),
             n % 3 == 0 ? QByteArray() : (n % 3 == 1 ? QByteArray("") : QByteArray("102")),
             "m" + QByteArray::number(n),
             QByteArray()};
@@ -71,6 +76,25 @@ TEST(SentRows, KeepEveryTextOverManyBlocksAndTellUnsetFromEmpty)
     rows.append(7, textsOf(7, keep));
     expectRow(rows, 0, 7);
     expectRow(moved, 500, 500);
+}
+
+// Far more rows than fit in the first block of entries.
+TEST(SentRows, KeepEveryRowOfALongLog)
+{
+    SentRows rows;
+    const int count = 300000;
+    for (int n = 0; n < count; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        rows.append(count - n, {"01.02.24", "10:00", "1", number, "Hallo " + number, "", "m" + number, ""});
+    }
+    ASSERT_EQ(rows.size(), count);
+    for (int n = 0; n < count; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        ASSERT_EQ(rows.id(n), count - n) << n;
+        ASSERT_EQ(rows.utf8(n, SentMessage::Receiver), QByteArrayView(number)) << n;
+        ASSERT_EQ(rows.utf8(n, SentMessage::Text), QByteArrayView("Hallo " + number)) << n;
+        ASSERT_EQ(rows.utf8(n, SentMessage::StatusId), QByteArrayView("m" + number)) << n;
+    }
 }
 
 TEST(SentRows, AStatusChangesOnlyItsRowsStatusAndTime)
