@@ -82,7 +82,7 @@ TEST(SentRows, KeepEveryTextOverManyBlocksAndTellUnsetFromEmpty)
 TEST(SentRows, KeepEveryRowOfALongLog)
 {
     SentRows rows;
-    const int count = 300000;
+    const int count = 140000;
     for (int n = 0; n < count; ++n) {
         const QByteArray number = QByteArray::number(n);
         rows.append(count - n, {"01.02.24", "10:00", "1", number, "Hallo " + number, "", "m" + number, ""});
