@@ -8,8 +8,8 @@
 
 // One row of the table sent: a standard message the gateway accepted, and its last delivery status.
 // Every column but id is text; NULL reads as the empty text. A row keeps its texts as one block of
-// UTF-8 and decodes a text when it is read: a log of ten thousand rows then loads with a fraction of
-// the allocations and memory that separate strings would take.
+// UTF-8 and decodes a text when it is read. The log as a whole is held by SentRows, which hands out a row
+// as a SentMessage.
 class SentMessage
 {
 public:

@@ -10,10 +10,10 @@
 
 namespace SentMessages {
 
-std::optional<std::vector<SentMessage>> newestFirst(Database& db)
+std::optional<SentRows> newestFirst(Database& db)
 {
-    // Stepped through SQLite itself: each row's texts go from SQLite's UTF-8 into the row's one block
-    // without a string per column on the way.
+    // Stepped through SQLite itself: each row's texts go from SQLite's UTF-8 straight into the rows' blocks,
+    // without a string or an allocation per row on the way.
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db.handle(),
                            "SELECT id, date, time, gateway, receiver, text, status, status_id, status_time FROM sent "
@@ -23,17 +23,18 @@ std::optional<std::vector<SentMessage>> newestFirst(Database& db)
         return std::nullopt;
     }
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    std::vector<SentMessage> rows;
-    SentMessage::Texts texts;
+    SentRows rows;
+    SentRows::Texts texts;
     for (;;) {
         switch (sqlite3_step(raw)) {
         case SQLITE_ROW:
-            for (int field = 0; field < SentMessage::FieldCount; ++field) {
+            for (int field = 0; field < SentRows::FieldCount; ++field) {
+                // NULL gives no pointer, and so a null view: the rows keep it apart from the empty text.
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, field + 1));
                 texts[static_cast<size_t>(field)] =
                     QByteArrayView(text, text != nullptr ? sqlite3_column_bytes(raw, field + 1) : 0);
             }
-            rows.emplace_back(sqlite3_column_int64(raw, 0), texts);
+            rows.append(sqlite3_column_int64(raw, 0), texts);
             break;
         case SQLITE_DONE:
             return rows;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/SentMessage.h"
+#include "core/SentRows.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <vector>
 
 class Database;
 
@@ -29,7 +28,7 @@ struct Row
 [[nodiscard]] bool append(Database& db, const Row& row);
 
 // Every row, the newest (highest id) first; nothing when the table cannot be read.
-[[nodiscard]] std::optional<std::vector<SentMessage>> newestFirst(Database& db);
+[[nodiscard]] std::optional<SentRows> newestFirst(Database& db);
 
 // The message ids of the rows whose delivery is still open (no status, 100 or 102), each once, in the
 // order of the first row that carries it. Rows without a message id are left out: the gateway knows

@@ -33,25 +33,25 @@ void SentListModel::setHeadings(const QStringList& headings)
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-void SentListModel::setRows(std::vector<SentMessage> rows)
+void SentListModel::setRows(SentRows rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-const SentMessage* SentListModel::message(int row) const
+std::optional<SentMessage> SentListModel::message(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()))
-        return nullptr;
-    return &m_rows[static_cast<size_t>(row)];
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    return m_rows.message(row);
 }
 
 int SentListModel::rowOf(qint64 id) const
 {
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].id() == id)
-            return static_cast<int>(row);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.id(row) == id)
+            return row;
     }
     return -1;
 }
@@ -60,13 +60,11 @@ int SentListModel::applyStatus(const QString& messageId, const QString& status, 
 {
     const QByteArray id = messageId.toUtf8();
     int changed = 0;
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        SentMessage& message = m_rows[row];
-        if (!message.hasMessageId(id))
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.utf8(row, SentMessage::StatusId) != id)
             continue;
-        message.setStatus(status, statusTime);
-        const int r = static_cast<int>(row);
-        emit dataChanged(index(r, StatusPicture), index(r, Id));
+        m_rows.setStatus(row, status, statusTime);
+        emit dataChanged(index(row, StatusPicture), index(row, Id));
         ++changed;
     }
     return changed;
@@ -74,7 +72,7 @@ int SentListModel::applyStatus(const QString& messageId, const QString& status, 
 
 int SentListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 int SentListModel::columnCount(const QModelIndex& parent) const
@@ -84,26 +82,26 @@ int SentListModel::columnCount(const QModelIndex& parent) const
 
 QVariant SentListModel::data(const QModelIndex& index, int role) const
 {
-    const SentMessage* row = message(index.row());
-    if (row == nullptr)
+    const int row = index.row();
+    if (row < 0 || row >= m_rows.size())
         return {};
     if (role == Qt::DecorationRole && index.column() == StatusPicture) {
-        const QIcon icon = picture(*row);
+        const QIcon icon = picture(row);
         return icon.isNull() ? QVariant() : QVariant(icon);
     }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
     case DateTime:
-        return QString(row->date() + QLatin1Char(' ') + row->time());
+        return QString(text(row, SentMessage::Date) + QLatin1Char(' ') + text(row, SentMessage::Time));
     case Gateway:
-        return row->gateway();
+        return text(row, SentMessage::Gateway);
     case Receiver:
-        return LineEnds::oneLine(row->receiver());
+        return LineEnds::oneLine(text(row, SentMessage::Receiver));
     case Text:
-        return LineEnds::oneLine(row->text());
+        return LineEnds::oneLine(text(row, SentMessage::Text));
     case Id:
-        return QString::number(row->id());
+        return QString::number(m_rows.id(row));
     default:
         return {};
     }
@@ -123,11 +121,12 @@ Qt::ItemFlags SentListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-QIcon SentListModel::picture(const SentMessage& message) const
+QIcon SentListModel::picture(int row) const
 {
     static const char* const codes[] = {"100", "101", "102", "103", "104", "105"};
+    const QByteArrayView status = m_rows.utf8(row, SentMessage::Status);
     for (size_t code = 0; code < m_pictures.size(); ++code) {
-        if (message.hasStatus(codes[code]))
+        if (status == QByteArrayView(codes[code]))
             return m_pictures[code];
     }
     return {};

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "core/SentMessage.h"
+#include "core/SentRows.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QStringList>
 
 #include <array>
-#include <vector>
+#include <optional>
 
 // The rows of the sent log, newest first, in six columns: the delivery status picture, date and time,
 // route, receiver, message, and the row's id (a column the list keeps hidden). Filled with one reset;
-// a stored status changes its rows in place.
+// a stored status changes its rows in place. A cell's text is made from the stored UTF-8 only when the cell is
+// asked for, so that a log of a million rows opens as fast as it is read.
 class SentListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -37,8 +39,9 @@ public:
     [[nodiscard]] static QStringList headingsFrom(const QString& localizedList);
     void setHeadings(const QStringList& headings);
 
-    void setRows(std::vector<SentMessage> rows);
-    [[nodiscard]] const SentMessage* message(int row) const;
+    void setRows(SentRows rows);
+    // A copy of the row; nothing when there is no such row.
+    [[nodiscard]] std::optional<SentMessage> message(int row) const;
     // The row showing the id, -1 when none does.
     [[nodiscard]] int rowOf(qint64 id) const;
     // Sets status and status time of every row with the message id; returns how many rows changed.
@@ -52,9 +55,10 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    [[nodiscard]] QIcon picture(const SentMessage& message) const;
+    [[nodiscard]] QIcon picture(int row) const;
+    [[nodiscard]] QString text(int row, SentRows::Field field) const { return m_rows.text(row, field); }
 
-    std::vector<SentMessage> m_rows;
+    SentRows m_rows;
     QStringList m_headings;
     // The six status pictures, made once per list rather than once per painted cell.
     std::array<QIcon, 6> m_pictures;

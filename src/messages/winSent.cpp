@@ -154,21 +154,21 @@ void winSent::connectHandlers()
 
 void winSent::UpdateListboxSent()
 {
-    m_rows->setRows(SentMessages::newestFirst(m_app.DBprefs()).value_or(std::vector<SentMessage>()));
+    m_rows->setRows(SentMessages::newestFirst(m_app.DBprefs()).value_or(SentRows()));
 }
 
 void winSent::listboxSent_DoubleClick()
 {
-    const SentMessage* message = m_rows->message(listboxSent->ListIndex());
-    if (message == nullptr)
+    const std::optional<SentMessage> message = m_rows->message(listboxSent->ListIndex());
+    if (!message)
         return;
     m_app.platform().dialogs.message(message->text());
 }
 
 void winSent::listboxSent_Change()
 {
-    const SentMessage* message = m_rows->message(listboxSent->ListIndex());
-    if (message == nullptr)
+    const std::optional<SentMessage> message = m_rows->message(listboxSent->ListIndex());
+    if (!message)
         return;
     txtAreaSMS->setPlainText(LineEnds::toDisplay(message->text()));
     lblTime->setText(message->status_time());
@@ -185,8 +185,8 @@ void winSent::btnRefreshStatus_Action()
     ProgressWheel1->setEnabled(true);
     ProgressWheel1->show();
     // Messages sent since the window opened join the list; the selected one stays selected.
-    const SentMessage* selected = m_rows->message(listboxSent->ListIndex());
-    const qint64 selectedId = selected != nullptr ? selected->id() : -1;
+    const std::optional<SentMessage> selected = m_rows->message(listboxSent->ListIndex());
+    const qint64 selectedId = selected ? selected->id() : -1;
     UpdateListboxSent();
     if (selectedId >= 0)
         listboxSent->setListIndex(m_rows->rowOf(selectedId));
@@ -196,8 +196,8 @@ void winSent::btnRefreshStatus_Action()
 void winSent::HTTPRequestStatus_StatusStored(const QString& messageId, const QString& status, const QString& statusTime)
 {
     m_rows->applyStatus(messageId, status, statusTime);
-    const SentMessage* selected = m_rows->message(listboxSent->ListIndex());
-    if (selected != nullptr && selected->status_id() == messageId)
+    const std::optional<SentMessage> selected = m_rows->message(listboxSent->ListIndex());
+    if (selected && selected->status_id() == messageId)
         listboxSent_Change();
 }
 

@@ -1,5 +1,6 @@
 #include "core/SentMessages.h"
 #include "core/Database.h"
+#include "core/RecordSet.h"
 
 #include "testkit/TempDatabase.h"
 
@@ -103,13 +104,13 @@ TEST_F(SentMessagesTable, AllRowsNewestFirstWithNullAsEmpty)
     add(2, null, null);
     add(9, QStringLiteral("101"), QStringLiteral("m9"));
     add(5, QStringLiteral("100"), QStringLiteral("m5"));
-    const std::optional<std::vector<SentMessage>> rows = SentMessages::newestFirst(m_temp.db());
+    const std::optional<SentRows> rows = SentMessages::newestFirst(m_temp.db());
     ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 3u);
-    EXPECT_EQ(rows->at(0).id(), 9);
-    EXPECT_EQ(rows->at(1).id(), 5);
-    EXPECT_EQ(rows->at(2).id(), 2);
-    const SentMessage& first = rows->at(0);
+    ASSERT_EQ(rows->size(), 3);
+    EXPECT_EQ(rows->id(0), 9);
+    EXPECT_EQ(rows->id(1), 5);
+    EXPECT_EQ(rows->id(2), 2);
+    const SentMessage first = rows->message(0);
     EXPECT_EQ(first.date(), QStringLiteral("01.02.24"));
     EXPECT_EQ(first.time(), QStringLiteral("10:00"));
     EXPECT_EQ(first.gateway(), QStringLiteral("1"));
@@ -117,9 +118,58 @@ TEST_F(SentMessagesTable, AllRowsNewestFirstWithNullAsEmpty)
     EXPECT_EQ(first.text(), QStringLiteral("Hallo"));
     EXPECT_EQ(first.status(), QStringLiteral("101"));
     EXPECT_EQ(first.status_id(), QStringLiteral("m9"));
-    EXPECT_EQ(rows->at(2).status(), QString());
-    EXPECT_EQ(rows->at(2).status_id(), QString());
-    EXPECT_EQ(rows->at(2).status_time(), QString());
+    EXPECT_EQ(rows->message(2).status(), QString());
+    EXPECT_EQ(rows->message(2).status_id(), QString());
+    EXPECT_EQ(rows->message(2).status_time(), QString());
+}
+
+// The rows hold every text exactly as the database gives it, over many blocks and with texts longer than one,
+// and tell an unset column from an empty one.
+TEST_F(SentMessagesTable, RowsReadBackExactlyAsTheDatabaseHoldsThem)
+{
+    const QString longText = QStringLiteral("Grüße 😀 ").repeated(20000);
+    ASSERT_TRUE(m_temp.db().begin());
+    for (int id = 1; id <= 3000; ++id) {
+        const QVariant status = id % 3 == 0 ? QVariant() : QVariant(id % 3 == 1 ? QString() : QStringLiteral("102"));
+        ASSERT_TRUE(m_temp.db().execute(
+            QStringLiteral("INSERT INTO sent (id, date, time, gateway, receiver, text, status, status_id, status_time) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, QStringLiteral("%1.03.24").arg(id % 28), id % 7 == 0 ? QVariant() : QVariant(QStringLiteral("08:15")),
+             QStringLiteral("10"), QStringLiteral("Jürgen #0049%1#").arg(id),
+             id == 1500 ? longText : QStringLiteral("Zeile %1\r\nZeile 2").arg(id), status,
+             QStringLiteral("m%1").arg(id), id % 2 == 0 ? QVariant(QStringLiteral("01.07.24 14:00")) : QVariant()}));
+    }
+    ASSERT_TRUE(m_temp.db().commit());
+    const std::optional<SentRows> rows = SentMessages::newestFirst(m_temp.db());
+    ASSERT_TRUE(rows);
+    const char* const columns[] = {"date", "time", "gateway", "receiver", "text", "status", "status_id", "status_time"};
+    const std::optional<RecordSet> stored = m_temp.db().select(QStringLiteral(
+        "SELECT id, date, time, gateway, receiver, text, status, status_id, status_time, date IS NULL, "
+        "time IS NULL, gateway IS NULL, receiver IS NULL, text IS NULL, status IS NULL, status_id IS NULL, "
+        "status_time IS NULL FROM sent ORDER BY id DESC"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(rows->size(), stored->RecordCount());
+    ASSERT_EQ(rows->size(), 3000);
+    int unset = 0;
+    int empty = 0;
+    for (int row = 0; row < rows->size(); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(rows->id(row), stored->Field(row, 0).toLongLong());
+        for (int field = 0; field < SentRows::FieldCount; ++field) {
+            const auto f = static_cast<SentRows::Field>(field);
+            const QString text = stored->Field(row, 1 + field);
+            const bool isNull = stored->Field(row, 1 + SentRows::FieldCount + field) == QLatin1String("1");
+            ASSERT_EQ(rows->text(row, f), text) << columns[field];
+            ASSERT_EQ(rows->utf8(row, f), text.toUtf8()) << columns[field];
+            ASSERT_EQ(rows->isNull(row, f), isNull) << columns[field];
+            unset += isNull ? 1 : 0;
+            empty += !isNull && text.isEmpty() ? 1 : 0;
+        }
+    }
+    // Both kinds were there to be told apart.
+    EXPECT_GT(unset, 0);
+    EXPECT_GT(empty, 0);
+    EXPECT_EQ(rows->text(3000 - 1500, SentMessage::Text), longText);
 }
 
 } // namespace

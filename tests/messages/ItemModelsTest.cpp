@@ -1,4 +1,4 @@
-#include "core/SentMessage.h"
+#include "core/SentRows.h"
 #include "messages/SentListModel.h"
 #include "messages/TemplateListModel.h"
 #include "testkit/ModelCheck.h"
@@ -7,9 +7,9 @@
 
 namespace {
 
-SentMessage sent(qint64 id, const char* statusId)
+void addSent(SentRows& rows, qint64 id, const char* statusId)
 {
-    return SentMessage(id, {"01.02.2026", "10:00", "Gateway 1", "0171", "Hallo", "", statusId, ""});
+    rows.append(id, {"01.02.2026", "10:00", "Gateway 1", "0171", "Hallo", "", statusId, ""});
 }
 
 TEST(ItemModels, TemplateListModelKeepsTheRulesOfAModel)
@@ -30,9 +30,9 @@ TEST(ItemModels, SentListModelKeepsTheRulesOfAModel)
     SentListModel model;
     const ModelCheck check(&model);
     model.setHeadings(SentListModel::headingsFrom(QStringLiteral("ID\tZeit\tDatum\tGateway\tEmpfänger\tText")));
-    std::vector<SentMessage> rows;
-    rows.push_back(sent(1, "4711"));
-    rows.push_back(sent(2, "4712"));
+    SentRows rows;
+    addSent(rows, 1, "4711");
+    addSent(rows, 2, "4712");
     model.setRows(std::move(rows));
     EXPECT_EQ(model.applyStatus(QStringLiteral("4712"), QStringLiteral("100"), QStringLiteral("10:05")), 1);
     model.setRows({});

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+
+// A block of memory for data of hundreds of megabytes, such as the rows of a large list. Where the system offers
+// it, the block lies on huge pages (2 MB): filling it then takes one page fault per 2 MB rather than one per 4 KB,
+// and on a virtual machine a fault may cost as much as copying the page. The memory is not initialized.
+class LargeBlock
+{
+public:
+    // What a block is best made of: a multiple of this size.
+    static constexpr std::size_t hugePageBytes = std::size_t(2) << 20;
+
+    enum class Pages
+    {
+        // Whole huge pages where the system has them: for blocks that are filled.
+        Huge,
+        // Ordinary pages, each taken when first written: for a block that may stay mostly empty.
+        Ordinary
+    };
+
+    // At least bytes large; a null block when the memory is not there.
+    explicit LargeBlock(std::size_t bytes, Pages pages = Pages::Huge);
+    LargeBlock(LargeBlock&& other) noexcept;
+    LargeBlock& operator=(LargeBlock&& other) noexcept;
+    LargeBlock(const LargeBlock&) = delete;
+    LargeBlock& operator=(const LargeBlock&) = delete;
+    ~LargeBlock();
+
+    [[nodiscard]] char* data() const { return m_data; }
+    [[nodiscard]] std::size_t size() const { return m_size; }
+
+private:
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+};
