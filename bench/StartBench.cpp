@@ -1,9 +1,15 @@
-// Times the start of the program with 50,000 contacts up to its main window shown (exposed and painted), beside a
-// bare Qt window with one combo box started the same way, which opens the same encrypted database with the same
-// key (so both pay its key derivation) and fills its box with the same rows once it shows:
-// - cold: a process of its own each time, from its start to the window shown; target within 1.5x of the bare one;
-// - warm: in this process, with Qt up already, from the application object to the window shown;
-// - the peak of resident memory of each process once its box is filled; target within 1.3x of the bare one.
+// Times the start of the program with BenchKit::contactCount() contacts (50,000, or 1,000,000 at the large size) up
+// to its main window shown (exposed and painted) and up to its receiver box filled with every contact, beside a bare
+// Qt window with one editable combo box started the same way, which opens the same encrypted database with the same
+// key (so both pay its key derivation) and fills its box with the same rows once it shows, each converted to the
+// same "name #phone#" text the receiver box shows:
+// - cold: a process of its own each time, from its start to the window shown and to the box filled; targets within
+//   1.3x of StartBareWindow, a program of Qt Widgets and SQLCipher alone started the same way;
+// - warm: in this process, with Qt up already, from the application object to the window shown and the box filled;
+//   targets within 1.3x of the bare window made in the same process;
+// - the peak of resident memory of each process once its box is filled; target within 1.2x of StartBareWindow's.
+// The bare window in this benchmark's own process ("bare child") is reported beside: it pays the loading of the same
+// libraries the program's child does.
 // The program starts as main() starts it: the application object, the window directory, the single-instance
 // socket and the notification probe, then the opening; only the dialogs and the quit are the test kit's fakes.
 // The gateway is a local server that takes the requests and never answers, as a distant one that has not answered
@@ -57,7 +63,8 @@ namespace {
 
 constexpr int coldRuns = 9;
 constexpr int warmRuns = 9;
-constexpr int timeoutMs = 30000;
+// A million contacts take a few seconds to read on a loaded machine; a start that hangs still ends the run.
+constexpr int timeoutMs = 120000;
 
 // The program started as main() starts it, on the database in XDG_CONFIG_HOME. filled() comes when the main
 // window's receiver box has taken its rows.
@@ -206,8 +213,10 @@ ColdRun coldStart(const QString& program, const QStringList& arguments)
         else if (line.startsWith("quiet "))
             run.quiet = line.mid(6) == "1";
     }
-    if (process.exitCode() != 0)
+    if (process.exitCode() != 0) {
         run.shownMs = -1;
+        run.filledMs = -1;
+    }
     return run;
 }
 
@@ -301,8 +310,9 @@ int main(int argc, char* argv[])
         runner.report("ColdStart", "peak", program.peakMB);
         runner.report("ColdStart", "bare peak", bare.peakMB);
         runner.report("ColdStart", "alone", alone.shownMs);
+        runner.report("ColdStart", "alone filled", alone.filledMs);
         runner.report("ColdStart", "alone peak", alone.peakMB);
-        return bare.shownMs < 0 || alone.shownMs < 0 ? -1 : program.shownMs;
+        return bare.shownMs < 0 || alone.shownMs < 0 || alone.filledMs < 0 ? -1 : program.shownMs;
     });
     runner.timed("WarmStart", warmRuns, [&] {
         const auto [shown, filled] = warmStart<ProgramStart>([&](auto onShown, auto onFilled) {
@@ -333,26 +343,32 @@ int main(int argc, char* argv[])
 
     table.check(quiet, "the program started without a message");
     using BenchKit::Unit;
-    const BenchKit::Target startTarget{BenchKit::Target::Kind::RatioAtMost, 1.5};
-    const BenchKit::Target memoryTarget{BenchKit::Target::Kind::RatioAtMost, 1.3};
-    const std::string sameWay = "bare Qt window started the same way";
-    const std::string alone = "  the same in a program of Qt and SQLCipher alone";
-    table.add({"start to main window shown, cold (process)", runner.medianMs("ColdStart"), sameWay,
-               runner.medianCounter("ColdStart", "bare"), Unit::Milliseconds, startTarget});
-    table.add(
-        {"", runner.medianMs("ColdStart"), alone, runner.medianCounter("ColdStart", "alone"), Unit::Milliseconds, {}});
-    table.add({"start to main window shown, warm (in process)", runner.medianMs("WarmStart"), sameWay,
+    const BenchKit::Target startTarget{BenchKit::Target::Kind::RatioAtMost, 1.3};
+    const BenchKit::Target memoryTarget{BenchKit::Target::Kind::RatioAtMost, 1.2};
+    const std::string contacts = BenchKit::count(BenchKit::contactCount()) + " contacts";
+    const std::string alone = "program of Qt and SQLCipher alone, same way";
+    const std::string aloneFilled = "its box filled with the same rows";
+    const std::string inProcess = "bare window in the same process";
+    const std::string sameLibraries = "  bare window in a child with our libraries";
+    table.add({"start to main window shown, cold (process)", runner.medianMs("ColdStart"), alone,
+               runner.medianCounter("ColdStart", "alone"), Unit::Milliseconds, startTarget});
+    table.add({"start to " + contacts + " in the box, cold", runner.medianCounter("ColdStart", "filled"), aloneFilled,
+               runner.medianCounter("ColdStart", "alone filled"), Unit::Milliseconds, startTarget});
+    table.add({"start to main window shown, warm (in process)", runner.medianMs("WarmStart"), inProcess,
                runner.medianCounter("WarmStart", "bare"), Unit::Milliseconds, startTarget});
-    table.add({"  start to 50,000 contacts in the box, cold",
-               runner.medianCounter("ColdStart", "filled"),
-               "bare window's box filled with the same rows",
-               runner.medianCounter("ColdStart", "bare filled"),
+    table.add({"start to " + contacts + " in the box, warm", runner.medianCounter("WarmStart", "filled"),
+               "bare window's box filled with the same rows", runner.medianCounter("WarmStart", "bare filled"),
+               Unit::Milliseconds, startTarget});
+    table.add({"",
+               runner.medianMs("ColdStart"),
+               sameLibraries + ", shown",
+               runner.medianCounter("ColdStart", "bare"),
                Unit::Milliseconds,
                {}});
-    table.add({"  start to 50,000 contacts in the box, warm",
-               runner.medianCounter("WarmStart", "filled"),
-               "bare window's box filled with the same rows",
-               runner.medianCounter("WarmStart", "bare filled"),
+    table.add({"",
+               runner.medianCounter("ColdStart", "filled"),
+               sameLibraries + ", filled",
+               runner.medianCounter("ColdStart", "bare filled"),
                Unit::Milliseconds,
                {}});
     table.add({"  in both: the database opened with its key",
@@ -361,13 +377,12 @@ int main(int argc, char* argv[])
                -1,
                Unit::Milliseconds,
                {}});
-    table.add({"peak memory, 50,000 contacts in the box", runner.medianCounter("ColdStart", "peak"),
-               "bare window started the same way, same rows", runner.medianCounter("ColdStart", "bare peak"),
-               Unit::Megabytes, memoryTarget});
+    table.add({"peak memory, " + contacts + " in the box", runner.medianCounter("ColdStart", "peak"), alone,
+               runner.medianCounter("ColdStart", "alone peak"), Unit::Megabytes, memoryTarget});
     table.add({"",
                runner.medianCounter("ColdStart", "peak"),
-               alone,
-               runner.medianCounter("ColdStart", "alone peak"),
+               sameLibraries,
+               runner.medianCounter("ColdStart", "bare peak"),
                Unit::Megabytes,
                {}});
     return table.exitCode();
