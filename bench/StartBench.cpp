@@ -8,12 +8,12 @@
 // - warm: in this process, with Qt up already, from the application object to the window shown and the box filled;
 //   targets within 1.3x of the bare window made in the same process;
 // - the peak of resident memory of each process once its box is filled; target within 1.2x of StartBareWindow's.
-// The bare window in this benchmark's own process ("bare child") is reported beside: it pays the loading of the same
-// libraries the program's child does.
+// The bare window in a child that is this benchmark started again with "--bare-child DATABASE" is reported beside:
+// it pays the loading of the program's libraries and of the benchmark's.
 // The program starts as main() starts it: the application object, the window directory, the single-instance
 // socket and the notification probe, then the opening; only the dialogs and the quit are the test kit's fakes.
 // The gateway is a local server that takes the requests and never answers, as a distant one that has not answered
-// yet. The program's children are this benchmark started again with "--child URL"; the bare ones StartBareWindow.
+// yet. The program's children are StartProgram, main() linked as the program is; the bare ones StartBareWindow.
 #include "BareWindow.h"
 #include "BenchKit.h"
 #include "ShownWatch.h"
@@ -39,6 +39,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDir>
@@ -81,7 +82,9 @@ public:
         // No later start is running: this one becomes the running instance, as in the program.
         if (m_instance.forward(std::nullopt) != SingleInstance::Forwarding::NoInstance || !m_instance.listen())
             std::fprintf(stderr, "the single-instance socket did not listen\n");
+        m_app.DBprefs().takeOver(std::move(m_database));
         m_windows = std::make_unique<WindowDirectory>(m_app);
+        static_cast<void>(QFontMetrics(QApplication::font()).height());
         const auto start = [this] {
             if (!m_started) {
                 m_started = true;
@@ -97,8 +100,6 @@ public:
         }
     }
     ~ProgramStart() { closeAllWindows(); }
-
-    [[nodiscard]] bool quiet() const { return m_dialogs.messages().isEmpty(); }
 
 private:
     void watchFill(const std::function<void()>& filled)
@@ -125,6 +126,8 @@ private:
     FakeFileDialogs m_fileDialogs;
     FakeUrlOpener m_urlOpener;
     StandardFolders m_folders;
+    // As main() does first: the key derivation runs while the rest is made.
+    Database::Connecting m_database{App::connectAhead(m_folders)};
     SystemClock m_clock;
     FakeApplicationControl m_control;
     FreedesktopNotifier m_notifier{QDBusConnection::sessionBus(), QStringLiteral("Kvelta")};
@@ -143,9 +146,8 @@ QString databaseIn(const QString& configFolder)
     return QDir(configFolder).filePath(QStringLiteral("net.kvelta.pref"));
 }
 
-// A child: the program (a gateway given) or the bare window (a database given) starts, says "shown" and "filled" as
-// they happen, then its memory peak, and ends.
-int child(const QUrl& gateway, const QString& bareDatabase, int argc, char* argv[])
+// A child: the bare window starts, says "shown" and "filled" as they happen, then its memory peak, and ends.
+int bareChild(const QString& bareDatabase, int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -156,14 +158,7 @@ int child(const QUrl& gateway, const QString& bareDatabase, int argc, char* argv
     };
     const auto onShown = [&] { say("shown"); };
     const auto onFilled = [&] { filled = true; };
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    std::unique_ptr<ProgramStart> program;
-    std::unique_ptr<BareWindow> bare;
-    if (bareDatabase.isEmpty())
-        program =
-            std::make_unique<ProgramStart>(gateway, QDir(config).filePath(QStringLiteral("socket")), onShown, onFilled);
-    else
-        bare = std::make_unique<BareWindow>(bareDatabase, onShown, onFilled);
+    const BareWindow bare(bareDatabase, onShown, onFilled);
     QElapsedTimer timer;
     timer.start();
     while (!filled && timer.elapsed() < timeoutMs)
@@ -172,7 +167,7 @@ int child(const QUrl& gateway, const QString& bareDatabase, int argc, char* argv
     QApplication::processEvents();
     say("filled");
     std::printf("peak %.3f\n", BareWindow::peakMemoryMB());
-    std::printf("quiet %d\n", program == nullptr || program->quiet() ? 1 : 0);
+    std::printf("quiet 1\n");
     std::fflush(stdout);
     return filled ? 0 : 1;
 }
@@ -247,10 +242,8 @@ int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--child") == 0 && i + 1 < argc)
-            return child(QUrl(QString::fromUtf8(argv[i + 1])), QString(), argc, argv);
         if (std::strcmp(argv[i], "--bare-child") == 0 && i + 1 < argc)
-            return child(QUrl(), QString::fromLocal8Bit(argv[i + 1]), argc, argv);
+            return bareChild(QString::fromLocal8Bit(argv[i + 1]), argc, argv);
     }
     BenchKit::Runner runner(argc, argv);
 
@@ -263,6 +256,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     const QString self = QApplication::applicationFilePath();
     const QString bareWindow = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("StartBareWindow"));
+    const QString programStart = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("StartProgram"));
     {
         StandardFolders folders;
         FakeDialogs dialogs;
@@ -297,10 +291,10 @@ int main(int argc, char* argv[])
     BenchKit::Table table(runner);
     bool quiet = true;
     // The program and the bare window take turns, so that both meet the same load of a shared machine.
-    const QStringList programArguments{QStringLiteral("--child"), gateway.toString()};
+    const QStringList programArguments{gateway.toString()};
     const QStringList bareArguments{databaseIn(config)};
     runner.timed("ColdStart", coldRuns, [&] {
-        const ColdRun program = coldStart(self, programArguments);
+        const ColdRun program = coldStart(programStart, programArguments);
         const ColdRun bare = coldStart(self, {QStringLiteral("--bare-child"), databaseIn(config)});
         const ColdRun alone = coldStart(bareWindow, bareArguments);
         quiet = quiet && program.quiet;
