@@ -39,12 +39,12 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QStringListModel>
 #include <QTcpServer>
@@ -62,8 +62,13 @@
 
 namespace {
 
-constexpr int coldRuns = 9;
-constexpr int warmRuns = 9;
+// Single starts stray by tens of milliseconds on a loaded machine: the medians of more of them hold still. At the
+// large size each start reads a million contacts, and fewer do.
+int coldRuns()
+{
+    return BenchKit::large() ? 9 : 15;
+}
+constexpr int warmRuns = 15;
 // A million contacts take a few seconds to read on a loaded machine; a start that hangs still ends the run.
 constexpr int timeoutMs = 120000;
 
@@ -293,7 +298,7 @@ int main(int argc, char* argv[])
     // The program and the bare window take turns, so that both meet the same load of a shared machine.
     const QStringList programArguments{gateway.toString()};
     const QStringList bareArguments{databaseIn(config)};
-    runner.timed("ColdStart", coldRuns, [&] {
+    runner.timed("ColdStart", coldRuns(), [&] {
         const ColdRun program = coldStart(programStart, programArguments);
         const ColdRun bare = coldStart(self, {QStringLiteral("--bare-child"), databaseIn(config)});
         const ColdRun alone = coldStart(bareWindow, bareArguments);
