@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
         [&filled] { filled = true; });
     QElapsedTimer timer;
     timer.start();
-    while (!filled && timer.elapsed() < 30000)
+    while (!filled && timer.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     // What the fill leaves to draw belongs to the peak.
     QApplication::processEvents();

@@ -1,13 +1,19 @@
-// Times the start of the program with 50,000 contacts up to its main window shown (exposed and painted), beside a
-// bare Qt window with one combo box started the same way, which opens the same encrypted database with the same
-// key (so both pay its key derivation) and fills its box with the same rows once it shows:
-// - cold: a process of its own each time, from its start to the window shown; target within 1.5x of the bare one;
-// - warm: in this process, with Qt up already, from the application object to the window shown;
-// - the peak of resident memory of each process once its box is filled; target within 1.3x of the bare one.
+// Times the start of the program with BenchKit::contactCount() contacts (50,000, or 1,000,000 at the large size) up
+// to its main window shown (exposed and painted) and up to its receiver box filled with every contact, beside a bare
+// Qt window with one editable combo box started the same way, which opens the same encrypted database with the same
+// key (so both pay its key derivation) and fills its box with the same rows once it shows, each converted to the
+// same "name #phone#" text the receiver box shows:
+// - cold: a process of its own each time, from its start to the window shown and to the box filled; targets within
+//   1.3x of StartBareWindow, a program of Qt Widgets and SQLCipher alone started the same way;
+// - warm: in this process, with Qt up already, from the application object to the window shown and the box filled;
+//   targets within 1.3x of the bare window made in the same process;
+// - the peak of resident memory of each process once its box is filled; target within 1.2x of StartBareWindow's.
+// The bare window in a child that is this benchmark started again with "--bare-child DATABASE" is reported beside:
+// it pays the loading of the program's libraries and of the benchmark's.
 // The program starts as main() starts it: the application object, the window directory, the single-instance
 // socket and the notification probe, then the opening; only the dialogs and the quit are the test kit's fakes.
 // The gateway is a local server that takes the requests and never answers, as a distant one that has not answered
-// yet. The program's children are this benchmark started again with "--child URL"; the bare ones StartBareWindow.
+// yet. The program's children are StartProgram, main() linked as the program is; the bare ones StartBareWindow.
 #include "BareWindow.h"
 #include "BenchKit.h"
 #include "ShownWatch.h"
@@ -38,6 +44,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QStringListModel>
 #include <QTcpServer>
@@ -55,9 +62,15 @@
 
 namespace {
 
-constexpr int coldRuns = 9;
-constexpr int warmRuns = 9;
-constexpr int timeoutMs = 30000;
+// Single starts stray by tens of milliseconds on a loaded machine: the medians of more of them hold still. At the
+// large size each start reads a million contacts, and fewer do.
+int coldRuns()
+{
+    return BenchKit::large() ? 9 : 15;
+}
+constexpr int warmRuns = 15;
+// A million contacts take a few seconds to read on a loaded machine; a start that hangs still ends the run.
+constexpr int timeoutMs = 120000;
 
 // The program started as main() starts it, on the database in XDG_CONFIG_HOME. filled() comes when the main
 // window's receiver box has taken its rows.
@@ -74,7 +87,9 @@ public:
         // No later start is running: this one becomes the running instance, as in the program.
         if (m_instance.forward(std::nullopt) != SingleInstance::Forwarding::NoInstance || !m_instance.listen())
             std::fprintf(stderr, "the single-instance socket did not listen\n");
+        m_app.DBprefs().takeOver(std::move(m_database));
         m_windows = std::make_unique<WindowDirectory>(m_app);
+        static_cast<void>(QFontMetrics(QApplication::font()).height());
         const auto start = [this] {
             if (!m_started) {
                 m_started = true;
@@ -90,8 +105,6 @@ public:
         }
     }
     ~ProgramStart() { closeAllWindows(); }
-
-    [[nodiscard]] bool quiet() const { return m_dialogs.messages().isEmpty(); }
 
 private:
     void watchFill(const std::function<void()>& filled)
@@ -118,6 +131,8 @@ private:
     FakeFileDialogs m_fileDialogs;
     FakeUrlOpener m_urlOpener;
     StandardFolders m_folders;
+    // As main() does first: the key derivation runs while the rest is made.
+    Database::Connecting m_database{App::connectAhead(m_folders)};
     SystemClock m_clock;
     FakeApplicationControl m_control;
     FreedesktopNotifier m_notifier{QDBusConnection::sessionBus(), QStringLiteral("Kvelta")};
@@ -136,9 +151,8 @@ QString databaseIn(const QString& configFolder)
     return QDir(configFolder).filePath(QStringLiteral("net.kvelta.pref"));
 }
 
-// A child: the program (a gateway given) or the bare window (a database given) starts, says "shown" and "filled" as
-// they happen, then its memory peak, and ends.
-int child(const QUrl& gateway, const QString& bareDatabase, int argc, char* argv[])
+// A child: the bare window starts, says "shown" and "filled" as they happen, then its memory peak, and ends.
+int bareChild(const QString& bareDatabase, int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -149,14 +163,7 @@ int child(const QUrl& gateway, const QString& bareDatabase, int argc, char* argv
     };
     const auto onShown = [&] { say("shown"); };
     const auto onFilled = [&] { filled = true; };
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    std::unique_ptr<ProgramStart> program;
-    std::unique_ptr<BareWindow> bare;
-    if (bareDatabase.isEmpty())
-        program =
-            std::make_unique<ProgramStart>(gateway, QDir(config).filePath(QStringLiteral("socket")), onShown, onFilled);
-    else
-        bare = std::make_unique<BareWindow>(bareDatabase, onShown, onFilled);
+    const BareWindow bare(bareDatabase, onShown, onFilled);
     QElapsedTimer timer;
     timer.start();
     while (!filled && timer.elapsed() < timeoutMs)
@@ -165,7 +172,7 @@ int child(const QUrl& gateway, const QString& bareDatabase, int argc, char* argv
     QApplication::processEvents();
     say("filled");
     std::printf("peak %.3f\n", BareWindow::peakMemoryMB());
-    std::printf("quiet %d\n", program == nullptr || program->quiet() ? 1 : 0);
+    std::printf("quiet 1\n");
     std::fflush(stdout);
     return filled ? 0 : 1;
 }
@@ -206,8 +213,10 @@ ColdRun coldStart(const QString& program, const QStringList& arguments)
         else if (line.startsWith("quiet "))
             run.quiet = line.mid(6) == "1";
     }
-    if (process.exitCode() != 0)
+    if (process.exitCode() != 0) {
         run.shownMs = -1;
+        run.filledMs = -1;
+    }
     return run;
 }
 
@@ -238,10 +247,8 @@ int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--child") == 0 && i + 1 < argc)
-            return child(QUrl(QString::fromUtf8(argv[i + 1])), QString(), argc, argv);
         if (std::strcmp(argv[i], "--bare-child") == 0 && i + 1 < argc)
-            return child(QUrl(), QString::fromLocal8Bit(argv[i + 1]), argc, argv);
+            return bareChild(QString::fromLocal8Bit(argv[i + 1]), argc, argv);
     }
     BenchKit::Runner runner(argc, argv);
 
@@ -254,6 +261,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     const QString self = QApplication::applicationFilePath();
     const QString bareWindow = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("StartBareWindow"));
+    const QString programStart = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("StartProgram"));
     {
         StandardFolders folders;
         FakeDialogs dialogs;
@@ -288,10 +296,10 @@ int main(int argc, char* argv[])
     BenchKit::Table table(runner);
     bool quiet = true;
     // The program and the bare window take turns, so that both meet the same load of a shared machine.
-    const QStringList programArguments{QStringLiteral("--child"), gateway.toString()};
+    const QStringList programArguments{gateway.toString()};
     const QStringList bareArguments{databaseIn(config)};
-    runner.timed("ColdStart", coldRuns, [&] {
-        const ColdRun program = coldStart(self, programArguments);
+    runner.timed("ColdStart", coldRuns(), [&] {
+        const ColdRun program = coldStart(programStart, programArguments);
         const ColdRun bare = coldStart(self, {QStringLiteral("--bare-child"), databaseIn(config)});
         const ColdRun alone = coldStart(bareWindow, bareArguments);
         quiet = quiet && program.quiet;
@@ -301,8 +309,9 @@ int main(int argc, char* argv[])
         runner.report("ColdStart", "peak", program.peakMB);
         runner.report("ColdStart", "bare peak", bare.peakMB);
         runner.report("ColdStart", "alone", alone.shownMs);
+        runner.report("ColdStart", "alone filled", alone.filledMs);
         runner.report("ColdStart", "alone peak", alone.peakMB);
-        return bare.shownMs < 0 || alone.shownMs < 0 ? -1 : program.shownMs;
+        return bare.shownMs < 0 || alone.shownMs < 0 || alone.filledMs < 0 ? -1 : program.shownMs;
     });
     runner.timed("WarmStart", warmRuns, [&] {
         const auto [shown, filled] = warmStart<ProgramStart>([&](auto onShown, auto onFilled) {
@@ -333,26 +342,32 @@ int main(int argc, char* argv[])
 
     table.check(quiet, "the program started without a message");
     using BenchKit::Unit;
-    const BenchKit::Target startTarget{BenchKit::Target::Kind::RatioAtMost, 1.5};
-    const BenchKit::Target memoryTarget{BenchKit::Target::Kind::RatioAtMost, 1.3};
-    const std::string sameWay = "bare Qt window started the same way";
-    const std::string alone = "  the same in a program of Qt and SQLCipher alone";
-    table.add({"start to main window shown, cold (process)", runner.medianMs("ColdStart"), sameWay,
-               runner.medianCounter("ColdStart", "bare"), Unit::Milliseconds, startTarget});
-    table.add(
-        {"", runner.medianMs("ColdStart"), alone, runner.medianCounter("ColdStart", "alone"), Unit::Milliseconds, {}});
-    table.add({"start to main window shown, warm (in process)", runner.medianMs("WarmStart"), sameWay,
+    const BenchKit::Target startTarget{BenchKit::Target::Kind::RatioAtMost, 1.3};
+    const BenchKit::Target memoryTarget{BenchKit::Target::Kind::RatioAtMost, 1.2};
+    const std::string contacts = BenchKit::count(BenchKit::contactCount()) + " contacts";
+    const std::string alone = "program of Qt and SQLCipher alone, same way";
+    const std::string aloneFilled = "its box filled with the same rows";
+    const std::string inProcess = "bare window in the same process";
+    const std::string sameLibraries = "  bare window in a child with our libraries";
+    table.add({"start to main window shown, cold (process)", runner.medianMs("ColdStart"), alone,
+               runner.medianCounter("ColdStart", "alone"), Unit::Milliseconds, startTarget});
+    table.add({"start to " + contacts + " in the box, cold", runner.medianCounter("ColdStart", "filled"), aloneFilled,
+               runner.medianCounter("ColdStart", "alone filled"), Unit::Milliseconds, startTarget});
+    table.add({"start to main window shown, warm (in process)", runner.medianMs("WarmStart"), inProcess,
                runner.medianCounter("WarmStart", "bare"), Unit::Milliseconds, startTarget});
-    table.add({"  start to 50,000 contacts in the box, cold",
-               runner.medianCounter("ColdStart", "filled"),
-               "bare window's box filled with the same rows",
-               runner.medianCounter("ColdStart", "bare filled"),
+    table.add({"start to " + contacts + " in the box, warm", runner.medianCounter("WarmStart", "filled"),
+               "bare window's box filled with the same rows", runner.medianCounter("WarmStart", "bare filled"),
+               Unit::Milliseconds, startTarget});
+    table.add({"",
+               runner.medianMs("ColdStart"),
+               sameLibraries + ", shown",
+               runner.medianCounter("ColdStart", "bare"),
                Unit::Milliseconds,
                {}});
-    table.add({"  start to 50,000 contacts in the box, warm",
-               runner.medianCounter("WarmStart", "filled"),
-               "bare window's box filled with the same rows",
-               runner.medianCounter("WarmStart", "bare filled"),
+    table.add({"",
+               runner.medianCounter("ColdStart", "filled"),
+               sameLibraries + ", filled",
+               runner.medianCounter("ColdStart", "bare filled"),
                Unit::Milliseconds,
                {}});
     table.add({"  in both: the database opened with its key",
@@ -361,13 +376,12 @@ int main(int argc, char* argv[])
                -1,
                Unit::Milliseconds,
                {}});
-    table.add({"peak memory, 50,000 contacts in the box", runner.medianCounter("ColdStart", "peak"),
-               "bare window started the same way, same rows", runner.medianCounter("ColdStart", "bare peak"),
-               Unit::Megabytes, memoryTarget});
+    table.add({"peak memory, " + contacts + " in the box", runner.medianCounter("ColdStart", "peak"), alone,
+               runner.medianCounter("ColdStart", "alone peak"), Unit::Megabytes, memoryTarget});
     table.add({"",
                runner.medianCounter("ColdStart", "peak"),
-               alone,
-               runner.medianCounter("ColdStart", "alone peak"),
+               sameLibraries,
+               runner.medianCounter("ColdStart", "bare peak"),
                Unit::Megabytes,
                {}});
     return table.exitCode();

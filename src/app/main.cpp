@@ -6,6 +6,7 @@
 #include "controls/QtFileDialogs.h"
 #include "core/App.h"
 #include "core/BackupCheck.h"
+#include "core/Database.h"
 #include "core/PhoneUri.h"
 #include "platform/FreedesktopNotifier.h"
 #include "platform/Platform.h"
@@ -17,6 +18,7 @@
 #include "platform/SystemClock.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,6 +29,11 @@ int main(int argc, char* argv[])
     // The check of a backup file runs in a process of its own, without any window.
     if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
         return *checked;
+
+    // Deriving the database's key takes longer than anything else of the start: it runs on a thread of its own from
+    // here on, while the session bus is tried and the application object and the seams are made.
+    StandardFolders folders;
+    Database::Connecting database = App::connectAhead(folders);
 
     // A session bus that takes connections and never answers would hold the start for ever: Qt's accessibility
     // bridge connects to it before the first window shows. Qt's own parts take such a bus for none for this run;
@@ -63,7 +70,6 @@ int main(int argc, char* argv[])
     const QtTranslation qtTexts;
 
     QtDialogs dialogs;
-    StandardFolders folders;
     QtFileDialogs fileDialogs(folders);
     QtUrlOpener urlOpener;
     SystemClock clock;
@@ -77,7 +83,11 @@ int main(int argc, char* argv[])
     Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
 
     App app(platform);
+    app.DBprefs().takeOver(std::move(database));
     WindowDirectory windows(app);
+    // The first text measured loads the font configuration, which takes about as long as building the main window:
+    // loaded now, it overlaps the key derivation, which is still running on its thread.
+    static_cast<void>(QFontMetrics(QApplication::font()).height());
     QObject::connect(&instance, &SingleInstance::numberReceived, &app, [&app](const QString& received) {
         app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), received);
     });

@@ -28,6 +28,11 @@ namespace {
 // The exit code of a start that ends on a database it cannot use.
 constexpr int fatalDatabaseError = 1;
 
+QString databaseFileIn(const SpecialFolders& folders)
+{
+    return QDir(folders.preferences()).filePath(QStringLiteral("net.kvelta.pref"));
+}
+
 } // namespace
 
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
@@ -53,7 +58,12 @@ AppWindows& App::windows() const
 
 QString App::databaseFile() const
 {
-    return QDir(m_platform.folders.preferences()).filePath(QStringLiteral("net.kvelta.pref"));
+    return databaseFileIn(m_platform.folders);
+}
+
+Database::Connecting App::connectAhead(const SpecialFolders& folders)
+{
+    return Database::connectAhead(databaseFileIn(folders), QByteArray(BuildSettings::DatabaseKey));
 }
 
 QString App::dbMyContacts()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Database.h"
 #include "core/Settings.h"
 #include "platform/MailServer.h"
 #include "platform/Platform.h"
@@ -11,8 +12,8 @@
 #include <optional>
 
 class AppWindows;
-class Database;
 class MyGrowlMBS;
+class SpecialFolders;
 
 // The application object: owns the database for the whole run, holds the settings, and runs the
 // start-up. Every window reaches the database, the settings, the platform and the other windows
@@ -42,6 +43,10 @@ public:
     [[nodiscard]] AppWindows& windows() const;
     // The live database file, "net.kvelta.pref" in the preferences folder.
     [[nodiscard]] QString databaseFile() const;
+    // Begins connecting to the live database of these folders on a thread of its own, before the App exists: the
+    // key derivation then runs while the program sets up. An App made later takes it over with
+    // DBprefs().takeOver(), and its start-up connects through it.
+    [[nodiscard]] static Database::Connecting connectAhead(const SpecialFolders& folders);
 
     // Name of group 1, the group of all contacts.
     [[nodiscard]] static QString dbMyContacts();

@@ -54,7 +54,17 @@ bool ContactStore::remove(qint64 id)
     return m_db.execute(QStringLiteral("DELETE FROM addressbook WHERE id = ?"), {id});
 }
 
-ReceiverRows ContactStore::receivers() const
+ReceiverRows ContactStore::receivers(Pages pages) const
+{
+    if (pages == Pages::Kept)
+        return readReceivers();
+    static_cast<void>(m_db.useLargePageCache(false));
+    ReceiverRows rows = readReceivers();
+    static_cast<void>(m_db.useLargePageCache(true));
+    return rows;
+}
+
+ReceiverRows ContactStore::readReceivers() const
 {
     Statement query(m_db.handle(), QStringLiteral("SELECT * from addressbook"));
     if (!query.isValid() || !query.bind({}))

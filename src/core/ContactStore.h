@@ -39,9 +39,16 @@ public:
     [[nodiscard]] std::optional<qint64> add(const QString& groupId);
     [[nodiscard]] bool remove(qint64 id);
 
+    // What a reading of the whole table leaves decrypted behind it: as many of its pages as the database's large
+    // cache holds, or only what SQLite's own small cache keeps (where the memory counts more than the next reading).
+    enum class Pages
+    {
+        Kept,
+        Released
+    };
     // The receiver box's rows: one per contact, in the order the table gives them (the order in which the
     // contacts were added), every group, no filter. None when the statement fails, which is reported nowhere.
-    [[nodiscard]] ReceiverRows receivers() const;
+    [[nodiscard]] ReceiverRows receivers(Pages pages = Pages::Kept) const;
 
     // The export's rows of the group (every contact for group "1"), stepped by the caller: the columns name,
     // first_name, company, phone and group_id, in the order the table gives them. Nothing when the statement
@@ -78,6 +85,7 @@ public:
     [[nodiscard]] static std::optional<ContactRows> read(Statement& query);
 
 private:
+    [[nodiscard]] ReceiverRows readReceivers() const;
     [[nodiscard]] std::optional<ContactRows> select(const QString& sql, const QVariantList& values) const;
 
     Database& m_db;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,21 @@ constexpr int busyTimeoutMs = 5000;
 // Decrypting a page costs far more than reading it: keep up to 16 MB of decrypted pages, so that a list
 // that reads a whole table (tens of thousands of contacts) does not decrypt it anew every time.
 constexpr int pageCacheKiB = 16384;
+// SQLite's own cache, as a connection has it unless told otherwise.
+constexpr int smallPageCacheKiB = 2000;
+
+// What tells one file at a path from another: a file replaced, restored or written meanwhile differs in it.
+QByteArray fileIdentity(const QByteArray& file)
+{
+    struct stat status = {};
+    if (::stat(file.constData(), &status) != 0)
+        return {};
+    return QByteArray::number(static_cast<qulonglong>(status.st_dev)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(status.st_ino)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(status.st_size)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
+}
 
 } // namespace
 
@@ -29,6 +45,77 @@ Database::Database(QString path, QByteArray key) : m_path(std::move(path)), m_ke
 Database::~Database()
 {
     close();
+}
+
+Database::Connecting::Connecting() = default;
+
+Database::Connecting::~Connecting()
+{
+    sqlite3_close_v2(take(m_path));
+}
+
+Database::Connecting::Connecting(Connecting&&) noexcept = default;
+
+Database::Connecting& Database::Connecting::operator=(Connecting&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_close_v2(take(m_path));
+        m_path = std::move(other.m_path);
+        m_made = std::move(other.m_made);
+    }
+    return *this;
+}
+
+sqlite3* Database::Connecting::take(const QString& path)
+{
+    if (!m_made.valid())
+        return nullptr;
+    const Made made = m_made.get();
+    if (made.db != nullptr && (path != m_path || fileIdentity(m_path.toUtf8()) != made.identity)) {
+        sqlite3_close_v2(made.db);
+        return nullptr;
+    }
+    return made.db;
+}
+
+Database::Connecting Database::connectAhead(const QString& path, const QByteArray& key)
+{
+    Connecting connecting;
+    connecting.m_path = path;
+    if (!QFileInfo::exists(path))
+        return connecting;
+    // The thread gets copies; the connection it makes is used by one thread at a time, handed over by the future.
+    connecting.m_made = std::async(std::launch::async, [file = path.toUtf8(), key] {
+        Connecting::Made made;
+        made.identity = fileIdentity(file);
+        sqlite3* db = nullptr;
+        // The same steps as open()'s, and the first read of the schema, which derives the key.
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+            sqlite3_extended_result_codes(db, 0) != SQLITE_OK || sqlite3_busy_timeout(db, busyTimeoutMs) != SQLITE_OK ||
+            sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            made.identity.isEmpty() || fileIdentity(file) != made.identity) {
+            sqlite3_close_v2(db);
+            return Connecting::Made{};
+        }
+        made.db = db;
+        return made;
+    });
+    return connecting;
+}
+
+void Database::takeOver(Connecting connecting)
+{
+    m_ahead = std::make_unique<Connecting>(std::move(connecting));
+}
+
+sqlite3* Database::takeAhead()
+{
+    if (m_ahead == nullptr)
+        return nullptr;
+    sqlite3* db = m_ahead->take(m_path);
+    m_ahead.reset();
+    return db;
 }
 
 bool Database::create()
@@ -54,6 +141,13 @@ bool Database::connect()
 {
     if (!QFileInfo::exists(m_path))
         return fail(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+    close();
+    // A connection begun ahead has made every step of open() and read the schema once; what follows runs as for
+    // any other, and is quick now that the key is derived.
+    if (sqlite3* ahead = takeAhead()) {
+        m_db = ahead;
+        return proveKey();
+    }
     return open(SQLITE_OPEN_READWRITE);
 }
 
@@ -79,6 +173,11 @@ bool Database::open(int flags)
         close();
         return false;
     }
+    return proveKey();
+}
+
+bool Database::proveKey()
+{
     // Without the cipher the file would be written in the clear; refuse to go on.
     const std::optional<RecordSet> cipher = select(QStringLiteral("PRAGMA cipher_version"));
     if (!cipher || cipher->Field(0, 0).isEmpty()) {
@@ -96,10 +195,16 @@ bool Database::open(int flags)
         return fail(code, message);
     }
     // Only a hint: a database that refuses it works the same, just slower.
-    static_cast<void>(execute(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKiB)));
+    static_cast<void>(useLargePageCache(true));
     ++m_openings;
     succeed();
     return true;
+}
+
+bool Database::useLargePageCache(bool large)
+{
+    // A pragma takes no bound values; the figure is one of two constants.
+    return execute(QStringLiteral("PRAGMA cache_size = -%1").arg(large ? pageCacheKiB : smallPageCacheKiB));
 }
 
 void Database::close()

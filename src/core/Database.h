@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,9 +32,23 @@ public:
     // Connects to an existing file and proves the key by reading the schema: a wrong key fails here
     // with code 26.
     [[nodiscard]] bool connect();
+    // The work of connect() begun on a thread of its own, for a Database of that path and key to take over.
+    class Connecting;
+    // Begins the work of connect() on a thread of its own and returns at once: the key derivation, most of a
+    // connection's cost, then runs while the caller goes on with other work, before the Database exists if need
+    // be. Nothing is begun when the file does not exist.
+    [[nodiscard]] static Connecting connectAhead(const QString& path, const QByteArray& key);
+    // The next connect() takes the connection begun ahead when the file is still the one it opened, and
+    // otherwise connects anew, so that it reports what it would have reported without it.
+    void takeOver(Connecting connecting);
     void close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     [[nodiscard]] const QString& path() const { return m_path; }
+
+    // Decrypted pages stay in a large cache, so that a list that reads a whole table again does not decrypt it
+    // anew. A table read once from end to end where memory counts may ask for SQLite's own small cache meanwhile
+    // (false), and for the large one again afterwards (true). Only a hint: false where the database refuses it.
+    bool useLargePageCache(bool large);
 
     [[nodiscard]] bool execute(const QString& sql, const QVariantList& values = {});
     // The rows, or nothing when the statement fails.
@@ -81,6 +97,9 @@ public:
 
 private:
     bool open(int flags);
+    // The checks of a connection whose key is set: the cipher is there and the key reads the schema.
+    bool proveKey();
+    [[nodiscard]] sqlite3* takeAhead();
     bool fail(int code);
     bool fail(int code, const QString& message);
     void succeed();
@@ -88,8 +107,33 @@ private:
     QString m_path;
     QByteArray m_key;
     sqlite3* m_db = nullptr;
+    std::unique_ptr<Connecting> m_ahead;
     // Counts the openings, for the change stamp.
     quint64 m_openings = 0;
     int m_errorCode = 0;
     QString m_errorMessage;
+};
+
+class Database::Connecting
+{
+public:
+    Connecting();
+    ~Connecting();
+    Connecting(Connecting&&) noexcept;
+    Connecting& operator=(Connecting&&) noexcept;
+
+private:
+    friend class Database;
+    // The connection, with what the file was when it was opened; none where a step failed.
+    struct Made
+    {
+        sqlite3* db = nullptr;
+        QByteArray identity;
+    };
+
+    // Waits for the thread; the connection when the file at path is still the one it opened, else none.
+    [[nodiscard]] sqlite3* take(const QString& path);
+
+    QString m_path;
+    std::future<Made> m_made;
 };

@@ -266,8 +266,11 @@ void winMain::timerQuit_Action()
 
 void winMain::ReadAddressbook()
 {
+    // The first reading comes at the start, where the program's memory peaks: the pages of every contact need
+    // not stay decrypted after it. A later one keeps them for the next.
+    const ContactStore::Pages pages = m_addressbookRead ? ContactStore::Pages::Kept : ContactStore::Pages::Released;
     m_addressbookRead = true;
-    m_standard->setReceiverRows(ContactStore(m_app.DBprefs()).receivers());
+    m_standard->setReceiverRows(ContactStore(m_app.DBprefs()).receivers(pages));
 }
 
 // Reading tens of thousands of contacts takes longer than showing the window: the window comes first, and its

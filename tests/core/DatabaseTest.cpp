@@ -160,6 +160,72 @@ TEST_F(DatabaseFile, AttachesAFileWithTheSameKey)
     EXPECT_EQ(backup.select(QStringLiteral("SELECT v FROM t"))->Field(0, 0), QStringLiteral("x"));
 }
 
+TEST_F(DatabaseFile, AConnectionBegunAheadReadsTheFile)
+{
+    {
+        Database db(path(), key());
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("eins")}));
+    }
+    Database db(path(), key());
+    db.takeOver(Database::connectAhead(path(), key()));
+    ASSERT_TRUE(db.connect());
+    EXPECT_EQ(db.lastErrorCode(), 0);
+    const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT v FROM t"));
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->Field(0, 0), QStringLiteral("eins"));
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("zwei")}));
+    const std::optional<RecordSet> cache = db.select(QStringLiteral("PRAGMA cache_size"));
+    ASSERT_TRUE(cache.has_value());
+    EXPECT_EQ(cache->Field(0, 0), QStringLiteral("-16384"));
+}
+
+TEST_F(DatabaseFile, AConnectionBegunAheadGivesWayToAFileReplacedMeanwhile)
+{
+    for (const QString& name : {QStringLiteral("a.pref"), QStringLiteral("b.pref")}) {
+        Database db(path(name), key());
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {name}));
+    }
+    Database db(path(QStringLiteral("a.pref")), key());
+    db.takeOver(Database::connectAhead(path(QStringLiteral("a.pref")), key()));
+    // A restore puts another file in its place before the start connects.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("a.pref"))));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("b.pref")), path(QStringLiteral("a.pref"))));
+    ASSERT_TRUE(db.connect());
+    const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT v FROM t"));
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->Field(0, 0), QStringLiteral("b.pref"));
+}
+
+TEST_F(DatabaseFile, AConnectionBegunAheadReportsWhatConnectWould)
+{
+    {
+        Database db(path(), key());
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
+    }
+    const QByteArray otherKey = QByteArrayLiteral("a-different-key-of-thirty-six-chars!");
+    Database other(path(), otherKey);
+    other.takeOver(Database::connectAhead(path(), otherKey));
+    EXPECT_FALSE(other.connect());
+    EXPECT_EQ(other.lastErrorCode(), 26);
+    EXPECT_EQ(other.lastErrorMessage(), QStringLiteral("file is encrypted or is not a database"));
+    EXPECT_FALSE(other.isOpen());
+
+    Database missing(path(QStringLiteral("missing.pref")), key());
+    missing.takeOver(Database::connectAhead(path(QStringLiteral("missing.pref")), key()));
+    EXPECT_FALSE(missing.connect());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.pref"))));
+
+    // Begun and never taken: the connection is closed with what holds it.
+    static_cast<void>(Database::connectAhead(path(), key()));
+    Database same(path(), key());
+    EXPECT_TRUE(same.connect());
+}
+
 TEST(DatabaseQuoting, QuotesIdentifiers)
 {
     EXPECT_EQ(Database::quoteIdentifier(QStringLiteral("sent")), QStringLiteral("\"sent\""));

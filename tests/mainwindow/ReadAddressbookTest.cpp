@@ -1,4 +1,5 @@
 #include "core/ContactStore.h"
+#include "core/Database.h"
 #include "mainwindow/ReceiverBox.h"
 
 #include "testkit/TempDatabase.h"
@@ -49,6 +50,22 @@ TEST_F(ReadAddressbookRows, TextsBeyondAsciiComeBackAsStored)
     EXPECT_EQ(rows.text(0), QStringLiteral("Jürgen Weiß #0049111222333#"));
     EXPECT_EQ(rows.text(1), QStringLiteral("Zoë \U0001F600 #+49 (0) 151#"));
     EXPECT_EQ(rows.text(2), QStringLiteral("ß ##"));
+}
+
+TEST_F(ReadAddressbookRows, ARowsReadingThatReleasesItsPagesGivesTheSameRows)
+{
+    ASSERT_TRUE(m_db.db().begin());
+    for (int i = 0; i < 3000; ++i)
+        addContact(QStringLiteral("Jürgen %1").arg(i), QStringLiteral("0049151%1").arg(i), QString::number(1 + i % 3));
+    ASSERT_TRUE(m_db.db().commit());
+    const QStringList kept = ContactStore(m_db.db()).receivers().toStringList();
+    ASSERT_EQ(kept.size(), 3000);
+    EXPECT_EQ(ContactStore(m_db.db()).receivers(ContactStore::Pages::Released).toStringList(), kept);
+    // The large cache is back for the readings after it.
+    const std::optional<RecordSet> cache = m_db.db().select(QStringLiteral("PRAGMA cache_size"));
+    ASSERT_TRUE(cache.has_value());
+    EXPECT_EQ(cache->Field(0, 0), QStringLiteral("-16384"));
+    EXPECT_EQ(ContactStore(m_db.db()).receivers().toStringList(), kept);
 }
 
 TEST_F(ReadAddressbookRows, AnEmptyTableGivesNoRows)

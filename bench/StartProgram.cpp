@@ -1,0 +1,161 @@
+// The program's start as a process of StartBench's: main() as the program has it, with its own dialogs, folders and
+// quit, linked like the program (nothing of the test or benchmark kits). Started with the gateway's address, on the
+// database in XDG_CONFIG_HOME, it says "shown" once the main window has drawn its first frame and "filled" once the
+// receiver box has taken its rows, then "peak <MB>" and "quiet 1", and ends. A message box at the start (which the
+// database the benchmark makes never causes) ends it with "quiet 0".
+#include "ShownWatch.h"
+
+#include "app/ApplicationIdentity.h"
+#include "app/SingleInstance.h"
+#include "app/WindowDirectory.h"
+#include "controls/QtApplicationControl.h"
+#include "controls/QtDialogs.h"
+#include "controls/QtFileDialogs.h"
+#include "core/App.h"
+#include "core/Database.h"
+#include "platform/FreedesktopNotifier.h"
+#include "platform/Platform.h"
+#include "platform/ProcSystemInformation.h"
+#include "platform/QtTranslation.h"
+#include "platform/QtUrlOpener.h"
+#include "platform/SessionBus.h"
+#include "platform/StandardFolders.h"
+#include "platform/SystemClock.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFontMetrics>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int timeoutMs = 120000;
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+double peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Calls filled() once the main window's receiver box holds rows.
+void watchFill(const std::function<void()>& filled)
+{
+    QWidget* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("winMain"))
+            window = widget;
+    }
+    auto* box = window != nullptr ? window->findChild<QComboBox*>(QStringLiteral("cmbReceiver")) : nullptr;
+    if (box == nullptr)
+        return;
+    if (box->count() > 0) {
+        filled();
+        return;
+    }
+    QObject::connect(box->model(), &QAbstractItemModel::modelReset, box, [box, filled] {
+        if (box->count() > 0)
+            filled();
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 2)
+        return 2;
+    const QUrl gateway(QString::fromUtf8(argv[1]));
+
+    StandardFolders folders;
+    Database::Connecting database = App::connectAhead(folders);
+    const QByteArray muteBus = SessionBus::dropIfMute(500);
+
+    QApplication application(argc, argv);
+
+    ApplicationIdentity::apply();
+    bool filled = false;
+    const ShownWatch watch(QStringLiteral("winMain"), [&filled] {
+        say("shown");
+        watchFill([&filled] { filled = true; });
+    });
+
+    // A socket of its own: no other start of the program on this machine takes this one's place.
+    SingleInstance instance(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("socket")));
+    if (instance.forward(std::nullopt) != SingleInstance::Forwarding::NoInstance || !instance.listen())
+        std::fprintf(stderr, "the single-instance socket did not listen\n");
+    const QtTranslation qtTexts;
+    QtDialogs dialogs;
+    QtFileDialogs fileDialogs(folders);
+    QtUrlOpener urlOpener;
+    SystemClock clock;
+    QtApplicationControl control;
+    FreedesktopNotifier notifier(QStringLiteral("Kvelta"));
+    SessionBus sessionBus;
+    QObject::connect(&sessionBus, &SessionBus::answered, &notifier, &FreedesktopNotifier::useBus);
+    sessionBus.start(muteBus);
+    ProcSystemInformation systemInformation;
+    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
+
+    App app(platform, gateway);
+    app.DBprefs().takeOver(std::move(database));
+
+    WindowDirectory windows(app);
+    static_cast<void>(QFontMetrics(QApplication::font()).height());
+    bool started = false;
+    const auto start = [&app, &started] {
+        if (started)
+            return;
+        started = true;
+
+        app.Event_Open();
+    };
+    if (notifier.isProbed() || !muteBus.isEmpty()) {
+        QTimer::singleShot(0, &app, start);
+    } else {
+        QObject::connect(&notifier, &FreedesktopNotifier::probed, &app,
+                         [&app, start] { QTimer::singleShot(0, &app, start); });
+        QTimer::singleShot(500, &app, start);
+    }
+    // A message at the start waits for a click that never comes.
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, &modal, [] {
+        if (QApplication::activeModalWidget() != nullptr) {
+            say("quiet 0");
+            std::_Exit(1);
+        }
+    });
+    modal.start(100);
+
+    QElapsedTimer timer;
+    timer.start();
+    while (!filled && timer.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // What the fill leaves to draw belongs to the peak.
+    QApplication::processEvents();
+    say("filled");
+    std::printf("peak %.3f\nquiet 1\n", peakMemoryMB());
+    std::fflush(stdout);
+    return filled ? 0 : 1;
+}
