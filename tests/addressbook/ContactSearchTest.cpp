@@ -166,7 +166,8 @@ TEST_P(ContactSearchTest, ListsTheGroupAgainAsTheFileHoldsItNow)
     };
     expectSameAsTheDatabase(QStringLiteral("1"));
     expectSameAsTheDatabase(QStringLiteral("1"));
-    EXPECT_EQ(search.list(QStringLiteral("1")).size(), 2);
+    // All contacts: the other group's too.
+    EXPECT_EQ(search.list(QStringLiteral("1")).size(), 3);
 
     // Between the listings a search, a change through this connection, another group, another connection.
     static_cast<void>(search.search(QStringLiteral("1"), QStringLiteral("ma")));
@@ -181,7 +182,7 @@ TEST_P(ContactSearchTest, ListsTheGroupAgainAsTheFileHoldsItNow)
         ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Mayer'")));
     }
     expectSameAsTheDatabase(QStringLiteral("1"));
-    EXPECT_EQ(search.list(QStringLiteral("1")).size(), 1);
+    EXPECT_EQ(search.list(QStringLiteral("1")).size(), 2);
 }
 
 TEST_P(ContactSearchTest, TheEmptyTextFindsEveryRowWithASearchedFieldSet)
