@@ -5,7 +5,8 @@
 // - each keystroke of "m", "a", Backspace, Backspace (back to the empty text, the whole group listed again), from
 //   the key to the list painted, beside the search's statement stepped (for the empty text: the group read).
 // Each opening is this benchmark started again with "--child", on the database the parent made once, found
-// where the program looks for it.
+// where the program looks for it; as in the program, where the main window has shown first, Qt has drawn a
+// window before.
 #include "BenchKit.h"
 
 #include "addressbook/ContactListModel.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,6 +189,14 @@ int child(int argc, char* argv[])
     if (!app.DBprefs().connect()) {
         std::fprintf(stderr, "the child could not open the database\n");
         return 1;
+    }
+    // The address book opens from the main window, so Qt has drawn a window with a list of text before: its fonts
+    // and style are loaded once per process, not by this window.
+    {
+        QTableWidget before(3, 2);
+        before.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Müller")));
+        if (BenchKit::msUntilPainted(before.viewport(), [&] { before.show(); }) < 0)
+            return 1;
     }
     QElapsedTimer timer;
     timer.start();
