@@ -1,12 +1,13 @@
 // Times the address book at BenchKit::contactCount() contacts in 20 groups, as the user waits for it:
 // - its first opening in a fresh process, from the window asked for to its contact list painted (the group list
 //   with its counts and every contact ordered by name), beside the bare reading of the same rows through
-//   SQLCipher's C API, every column touched, sorted by name the same way, in the same process;
+//   SQLCipher's C API, every column touched, sorted by name the same way, in a fresh process as well;
 // - each keystroke of "m", "a", Backspace, Backspace (back to the empty text, the whole group listed again), from
 //   the key to the list painted, beside the search's statement stepped (for the empty text: the group read).
-// Each opening is this benchmark started again with "--child", on the database the parent made once, found
-// where the program looks for it; as in the program, where the main window has shown first, Qt has drawn a
-// window before.
+// Each opening is this benchmark started again with "--child" (the bare work with "--bare-child"), on the database
+// the parent made once, found where the program looks for it; as in the program, where the main window has shown
+// first, Qt has drawn a window before. A process of its own each: the memory a process touches first costs more
+// than memory it takes again.
 #include "BenchKit.h"
 
 #include "addressbook/ContactListModel.h"
@@ -178,14 +179,21 @@ const char* const searchIdsSql =
     "SELECT id FROM addressbook WHERE (name LIKE ? OR first_name LIKE ? OR company LIKE ?) ORDER BY name, id";
 const char* const allIdsSql = "SELECT id FROM addressbook ORDER BY name, id";
 
-// The child: opens the database as the program does, then the address book to its list painted; prints the
-// milliseconds, then those of the bare reading and sorting, and whether the list was right.
-int child(int argc, char* argv[])
+// A child: opens the database as the program does, then the address book to its list painted, or (bare) reads
+// and sorts the rows; prints the milliseconds and whether the rows were right.
+int child(int argc, char* argv[], bool bare)
 {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     BenchPlatform platform;
     App app(platform.platform, silentGateway);
+    if (bare) {
+        int rows = 0;
+        const double ms = bareReadAndSort(app.DBprefs().path(), rows);
+        std::printf("ms %.3f\nok %d\n", ms, rows == BenchKit::contactCount() ? 1 : 0);
+        std::fflush(stdout);
+        return 0;
+    }
     if (!app.DBprefs().connect()) {
         std::fprintf(stderr, "the child could not open the database\n");
         return 1;
@@ -210,9 +218,7 @@ int child(int argc, char* argv[])
     const bool ok = listedRows() != nullptr && listedRows()->size() == BenchKit::contactCount() &&
                     sameRows(db, allIdsSql, {}, listedRows());
     closeAllWindows();
-    int rows = 0;
-    const double bareMs = bareReadAndSort(app.DBprefs().path(), rows);
-    std::printf("open %.3f\nbare %.3f\nok %d\n", openMs, bareMs, ok && rows == BenchKit::contactCount() ? 1 : 0);
+    std::printf("ms %.3f\nok %d\n", openMs, ok ? 1 : 0);
     std::fflush(stdout);
     return 0;
 }
@@ -220,23 +226,20 @@ int child(int argc, char* argv[])
 struct Opening
 {
     double ms = -1;
-    double bareMs = -1;
     bool ok = false;
 };
 
-Opening openInChild(const QString& self)
+Opening openInChild(const QString& self, const QString& option)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(self, {QStringLiteral("--child")});
+    process.start(self, {option});
     Opening opening;
     if (!process.waitForFinished(childTimeoutMs) || process.exitCode() != 0)
         return opening;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("open "))
-            opening.ms = line.mid(5).toDouble();
-        else if (line.startsWith("bare "))
-            opening.bareMs = line.mid(5).toDouble();
+        if (line.startsWith("ms "))
+            opening.ms = line.mid(3).toDouble();
         else if (line.startsWith("ok "))
             opening.ok = line.mid(3) == "1";
     }
@@ -249,8 +252,8 @@ int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--child") == 0)
-            return child(argc, argv);
+        if (std::strcmp(argv[i], "--child") == 0 || std::strcmp(argv[i], "--bare-child") == 0)
+            return child(argc, argv, std::strcmp(argv[i], "--bare-child") == 0);
     }
     BenchKit::Runner runner(argc, argv);
 
@@ -280,10 +283,11 @@ int main(int argc, char* argv[])
 
     bool openedRight = true;
     runner.timed("AddressbookOpen", large ? 5 : 9, [&] {
-        const Opening opening = openInChild(self);
-        openedRight = openedRight && opening.ok;
-        runner.report("AddressbookOpen", "bare", opening.bareMs);
-        return opening.bareMs < 0 ? -1 : opening.ms;
+        const Opening opening = openInChild(self, QStringLiteral("--child"));
+        const Opening bare = openInChild(self, QStringLiteral("--bare-child"));
+        openedRight = openedRight && opening.ok && bare.ok;
+        runner.report("AddressbookOpen", "bare", bare.ms);
+        return bare.ms < 0 ? -1 : opening.ms;
     });
 
     // "m", "a", Backspace back to "m", Backspace back to the empty text; each to the list painted.
