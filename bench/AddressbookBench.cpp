@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,31 +130,47 @@ double bareReadAndSort(const QString& file, int& rows)
     }
     struct Row
     {
-        size_t name;
+        const char* name;
         std::uint32_t length;
         std::uint32_t position;
         bool unset;
     };
-    std::vector<char> texts;
+    // The texts go into chunks of a megabyte that stay where they are, so that growing never copies them.
+    constexpr size_t chunkBytes = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> chunks;
+    size_t room = 0;
+    char* end = nullptr;
+    const auto keep = [&](const char* text, size_t bytes) {
+        if (end == nullptr || room < bytes) {
+            room = std::max(chunkBytes, bytes);
+            chunks.push_back(std::make_unique_for_overwrite<char[]>(room));
+            end = chunks.back().get();
+        }
+        char* kept = end;
+        std::memcpy(kept, text, bytes);
+        end += bytes;
+        room -= bytes;
+        return kept;
+    };
     std::vector<Row> read;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        Row row{0, 0, static_cast<std::uint32_t>(read.size()), true};
+        Row row{nullptr, 0, static_cast<std::uint32_t>(read.size()), true};
         for (int c = 0; c < columns; ++c) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
             const auto bytes = static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+            const char* kept = text != nullptr ? keep(text, bytes) : nullptr;
             if (c == nameColumn)
-                row = {texts.size(), static_cast<std::uint32_t>(bytes), row.position, text == nullptr};
-            if (text != nullptr)
-                texts.insert(texts.end(), text, text + bytes);
+                row = {kept, static_cast<std::uint32_t>(bytes), row.position, text == nullptr};
         }
         read.push_back(row);
     }
     sqlite3_finalize(stmt);
-    const char* base = texts.data();
-    std::sort(read.begin(), read.end(), [base](const Row& a, const Row& b) {
+    std::sort(read.begin(), read.end(), [](const Row& a, const Row& b) {
         if (a.unset != b.unset)
             return a.unset;
-        const int order = std::memcmp(base + a.name, base + b.name, std::min(a.length, b.length));
+        if (a.unset)
+            return a.position < b.position;
+        const int order = std::memcmp(a.name, b.name, std::min(a.length, b.length));
         if (order != 0)
             return order < 0;
         if (a.length != b.length)
