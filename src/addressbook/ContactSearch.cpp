@@ -24,7 +24,10 @@ ContactRows ContactSearch::list(const QString& groupId)
 {
     // The stamp from before the reading: a change that comes in between makes the kept rows stale, never the
     // stamp newer than the rows.
-    std::optional<ContactRows> rows = read(groupId, m_db.changeStamp());
+    const std::optional<Database::ChangeStamp> stamp = m_db.changeStamp();
+    if (isKept(groupId, stamp))
+        return m_rows;
+    std::optional<ContactRows> rows = read(groupId, stamp);
     return rows ? std::move(*rows) : ContactRows();
 }
 
@@ -36,10 +39,13 @@ ContactRows ContactSearch::search(const QString& groupId, const QString& text)
         return m_store.search(groupId, text);
     // After a change, reading the group once costs about as much as one search by the database, and the
     // keystrokes that follow are answered from what it read.
-    if (!m_kept || m_kept->groupId != groupId || m_kept->stamp != *stamp)
+    if (!isKept(groupId, stamp))
         static_cast<void>(read(groupId, stamp));
-    if (!m_kept || !m_kept->searchable)
+    if (!m_kept || !searchable())
         return m_store.search(groupId, text);
+    // The empty needle finds every row with one searched field set.
+    if (needle->isEmpty() && m_kept->everyRowFound)
+        return m_rows;
 
     // The kept rows are ordered by name as the database's search orders its rows (equal names in the order of
     // the file), so the rows picked from them in order need no sorting of their own.
@@ -54,6 +60,11 @@ ContactRows ContactSearch::search(const QString& groupId, const QString& text)
         });
 }
 
+bool ContactSearch::isKept(const QString& groupId, const std::optional<Database::ChangeStamp>& stamp) const
+{
+    return stamp && m_kept && m_kept->groupId == groupId && m_kept->stamp == *stamp;
+}
+
 std::optional<ContactRows> ContactSearch::read(const QString& groupId,
                                                const std::optional<Database::ChangeStamp>& stamp)
 {
@@ -62,22 +73,29 @@ std::optional<ContactRows> ContactSearch::read(const QString& groupId,
     std::optional<ContactRows> rows = m_store.tryList(groupId);
     if (!rows || !stamp)
         return rows;
-    m_kept = Kept{groupId, *stamp, true};
-    const bool searchable =
-        rows->all([](const std::array<QByteArrayView, ContactRows::FieldCount>& texts, std::uint8_t) {
-            for (const ContactRows::Field field : searchedFields) {
-                if (!Utf8Bytes::isPlain(texts[field]))
-                    return false;
-            }
-            return true;
-        });
-    if (!searchable) {
-        // Until the next change the database searches this group.
-        m_kept->searchable = false;
-        return rows;
-    }
-    m_rows = rows->copy();
+    m_kept = Kept{groupId, *stamp, std::nullopt, true};
+    // Shared with what is shown: neither changes its texts in place.
+    m_rows = *rows;
     return rows;
+}
+
+bool ContactSearch::searchable()
+{
+    // Looked at by the first search rather than at the listing, which the window waits for.
+    if (!m_kept->searchable) {
+        m_kept->searchable =
+            m_rows.all([this](const std::array<QByteArrayView, ContactRows::FieldCount>& texts, std::uint8_t nulls) {
+                bool found = false;
+                for (const ContactRows::Field field : searchedFields) {
+                    if (!Utf8Bytes::isPlain(texts[field]))
+                        return false;
+                    found = found || (nulls & (1u << field)) == 0;
+                }
+                m_kept->everyRowFound = m_kept->everyRowFound && found;
+                return true;
+            });
+    }
+    return *m_kept->searchable;
 }
 
 std::optional<QByteArray> ContactSearch::plainNeedle(const QString& text)

@@ -14,13 +14,14 @@
 // contact of the group at each keystroke, it picks them from the group's rows as last read: as long as nothing
 // in the file has changed since (Database::changeStamp), and as long as the text's LIKE pattern means no more
 // than "contains, A to Z in either case" over texts that LIKE reads as they are stored. Anything else the
-// database searches, as before.
+// database searches, as before. Listing the group again while nothing changed gives the rows as last read.
 class ContactSearch
 {
 public:
     explicit ContactSearch(Database& db);
 
-    // The group's contacts ordered by name, as ContactStore::list; they are kept for the searches.
+    // The group's contacts ordered by name, as ContactStore::list; they are kept for the searches and the next
+    // listing.
     [[nodiscard]] ContactRows list(const QString& groupId);
     // The group's contacts that match the text, as ContactStore::search.
     [[nodiscard]] ContactRows search(const QString& groupId, const QString& text);
@@ -40,9 +41,18 @@ private:
         // The file's stamp from before the reading.
         Database::ChangeStamp stamp;
         // False when a text of the group is not plain UTF-8 (Utf8Bytes::isPlain), which LIKE may read otherwise
-        // than stored.
-        bool searchable = false;
+        // than stored; until the next change the database searches such a group. Nothing until a search asks.
+        std::optional<bool> searchable;
+        // Whether each row has one of the searched fields set, so that the empty text finds every row; known
+        // once searchable is true.
+        bool everyRowFound = false;
     };
+
+    // Whether the kept rows can be searched here.
+    [[nodiscard]] bool searchable();
+
+    // Whether the group's rows as last read are those of the file with that stamp.
+    [[nodiscard]] bool isKept(const QString& groupId, const std::optional<Database::ChangeStamp>& stamp) const;
 
     // Reads the group, and keeps its rows for the searches while the file keeps the stamp.
     [[nodiscard]] std::optional<ContactRows> read(const QString& groupId,

@@ -35,8 +35,15 @@ ListBox::~ListBox() = default;
 
 int ListBox::ListIndex() const
 {
-    const std::vector<int> rows = selectedRows();
-    return rows.empty() ? -1 : rows.front();
+    // Asked for each cell drawn: the top of the selection's ranges, without listing what may be a million rows.
+    if (selectionModel() == nullptr)
+        return -1;
+    int top = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (top < 0 || range.top() < top)
+            top = range.top();
+    }
+    return top;
 }
 
 void ListBox::setListIndex(int row)

@@ -16,9 +16,21 @@ ContactGroups::ContactGroups(Database& db) : m_db(db) {}
 std::vector<ContactGroup> ContactGroups::read() const
 {
     std::vector<ContactGroup> groups;
+    // One pass over the group index counts every group and, added up, all contacts; counting all contacts on
+    // their own would read the index once more. Only text values count for a group: the lists select a group's
+    // contacts by comparing group_id with the id as text, which never matches a number stored there. The rows
+    // of one value share its type, as no text equals a number.
+    const std::optional<RecordSet> counts = m_db.select(
+        QStringLiteral("SELECT group_id, typeof(group_id) = 'text', count(*) FROM addressbook GROUP BY group_id"));
+    qint64 allCount = 0;
+    QHash<QString, qint64> countOf;
+    for (int row = 0; counts && row < counts->RecordCount(); ++row) {
+        const qint64 count = counts->Field(row, 2).toLongLong();
+        allCount += count;
+        if (counts->Field(row, 1) == QLatin1String("1"))
+            countOf.insert(counts->Field(row, 0), count);
+    }
     const std::optional<RecordSet> first = m_db.select(QStringLiteral("SELECT * FROM groups WHERE id ='1'"));
-    const std::optional<RecordSet> all = m_db.select(QStringLiteral("SELECT count(*) FROM addressbook"));
-    const qint64 allCount = all ? all->Field(0, 0).toLongLong() : 0;
     for (int row = 0; first && row < first->RecordCount(); ++row)
         groups.push_back({first->value(row, QStringLiteral("id")).toLongLong(),
                           first->Field(row, QStringLiteral("group_name")), allCount});
@@ -27,13 +39,6 @@ std::vector<ContactGroup> ContactGroups::read() const
         m_db.select(QStringLiteral("SELECT * FROM groups WHERE id > '1' ORDER BY group_name ASC"));
     if (!others)
         return groups;
-    // One grouped count instead of one count per group. Only text values count: the lists select a group's
-    // contacts by comparing group_id with the id as text, which never matches a number stored there.
-    const std::optional<RecordSet> counts = m_db.select(
-        QStringLiteral("SELECT group_id, count(*) FROM addressbook WHERE typeof(group_id) = 'text' GROUP BY group_id"));
-    QHash<QString, qint64> countOf;
-    for (int row = 0; counts && row < counts->RecordCount(); ++row)
-        countOf.insert(counts->Field(row, 0), counts->Field(row, 1).toLongLong());
     for (int row = 0; row < others->RecordCount(); ++row) {
         const qint64 id = others->value(row, QStringLiteral("id")).toLongLong();
         groups.push_back({id, others->Field(row, QStringLiteral("group_name")), countOf.value(QString::number(id), 0)});

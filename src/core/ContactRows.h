@@ -3,11 +3,11 @@
 #include "core/Contact.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +16,9 @@
 // into a few large blocks that are never moved once written, and a row is 40 bytes; a text becomes a QString
 // only when a cell is shown. Tens of thousands of contacts are so read, replaced and freed with few
 // allocations and little memory touched, which is what reading them costs most.
+// A copy shares the texts and the rows with the original: the rows are copied only when one side changes them
+// (an implicitly shared list), and the texts never, since new texts go into a block that only one side holds.
+// A search's result and the whole group so cost a row each at most, however long their texts.
 class ContactRows
 {
 public:
@@ -44,19 +47,26 @@ public:
     void appendAll(const ContactRows& other);
     // Appends all rows of other, taking over its blocks rather than copying their texts.
     void appendAll(ContactRows&& other);
-    // The same rows, copied block by block.
-    [[nodiscard]] ContactRows copy() const;
-    // Copies of the rows for which keep(texts, nulls) holds, in their order: texts are the row's UTF-8 texts by
-    // Field, nulls has bit 1 << field set for each unset one. Made for going through tens of thousands of
-    // rows at a keystroke: nothing is converted, and a kept row is copied in one piece.
+    // The rows for which keep(texts, nulls) holds, in their order: texts are the row's UTF-8 texts by Field,
+    // nulls has bit 1 << field set for each unset one. Made for going through a million rows at a keystroke:
+    // nothing is converted, the kept rows share their texts with these, and when every row is kept, the rows too.
     template <typename Keep> [[nodiscard]] ContactRows filtered(Keep keep) const
     {
-        ContactRows kept;
+        std::vector<std::uint32_t> picked;
+        std::uint32_t row = 0;
         forEach([&](const Row& r, const std::array<QByteArrayView, FieldCount>& texts) {
             if (keep(texts, r.nulls))
-                kept.appendCopy(r, texts[0].data());
+                picked.push_back(row);
+            ++row;
             return true;
         });
+        if (picked.size() == static_cast<size_t>(m_rows.size()))
+            return *this;
+        ContactRows kept;
+        kept.m_blocks = m_blocks;
+        kept.m_rows.reserve(static_cast<qsizetype>(picked.size()));
+        for (const std::uint32_t at : picked)
+            kept.m_rows.push_back(m_rows.at(at));
         return kept;
     }
     // Whether test(texts, nulls) holds for every row, as for filtered().
@@ -91,16 +101,30 @@ private:
         qsizetype used = 0;
     };
 
-    [[nodiscard]] const Row& at(int row) const { return m_rows.at(static_cast<size_t>(row)); }
+    [[nodiscard]] const Row& at(int row) const { return m_rows.at(row); }
     // Writes the texts into the last block, or a new one, and returns their row.
     [[nodiscard]] Row store(qint64 id, const std::array<QByteArrayView, FieldCount>& fields);
     [[nodiscard]] Row store(const Contact& contact);
+    [[nodiscard]] const char* textsOf(const Row& r) const
+    {
+        return m_blocks[static_cast<size_t>(r.block)]->bytes.get() + r.start;
+    }
     // Calls visit(row, texts) for the rows in their order while it returns true; false when it stopped.
     template <typename Visit> bool forEach(Visit visit) const
     {
+        // Sorted rows find their texts all over the blocks: asking for those of rows further on ahead of time
+        // lets the memory fetch them meanwhile rather than one after the other.
+        constexpr qsizetype ahead = 16;
+        const Row* const rows = m_rows.constData();
+        const qsizetype count = m_rows.size();
         std::array<QByteArrayView, FieldCount> texts;
-        for (const Row& r : m_rows) {
-            const char* text = m_blocks[static_cast<size_t>(r.block)].bytes.get() + r.start;
+        for (qsizetype i = 0; i < count; ++i) {
+            const Row& r = rows[i];
+#if defined(__GNUC__)
+            if (i + ahead < count)
+                __builtin_prefetch(textsOf(rows[i + ahead]));
+#endif
+            const char* text = textsOf(r);
             for (size_t f = 0; f < texts.size(); ++f) {
                 texts[f] = QByteArrayView(text, r.lengths[f]);
                 text += r.lengths[f];
@@ -110,12 +134,10 @@ private:
         }
         return true;
     }
-    // Appends a row of other rows whose texts begin at text.
-    void appendCopy(const Row& row, const char* text);
-    // The last block, or a new one, with room for that many bytes more.
+    // The last block, or a new one, with room for that many bytes more; never a block shared with other rows.
     [[nodiscard]] Block& room(qsizetype bytes);
 
-    // A deque grows without moving the rows it holds.
-    std::deque<Row> m_rows;
-    std::vector<Block> m_blocks;
+    // Rows are plain bytes: the list grows by reallocating, which moves large lists without copying them.
+    QList<Row> m_rows;
+    std::vector<std::shared_ptr<Block>> m_blocks;
 };

@@ -154,6 +154,67 @@ TEST_P(ContactSearchTest, FindsWhatIsInTheFileNow)
     EXPECT_TRUE(search.search(QStringLiteral("2"), QStringLiteral("ma")).empty());
 }
 
+TEST_P(ContactSearchTest, ListsTheGroupAgainAsTheFileHoldsItNow)
+{
+    contact(db(), QStringLiteral("Mayer"), {}, {}, {});
+    const qint64 koch = contact(db(), QStringLiteral("Koch"), {}, {}, {});
+    contact(db(), QStringLiteral("Mann"), {}, {}, {}, QStringLiteral("2"));
+    ContactSearch search(db());
+    const auto expectSameAsTheDatabase = [&](const QString& group) {
+        SCOPED_TRACE(("group " + group).toStdString());
+        EXPECT_EQ(idsAndNames(search.list(group)), idsAndNames(m_store.list(group)));
+    };
+    expectSameAsTheDatabase(QStringLiteral("1"));
+    expectSameAsTheDatabase(QStringLiteral("1"));
+    // All contacts: the other group's too.
+    EXPECT_EQ(search.list(QStringLiteral("1")).size(), 3);
+
+    // Between the listings a search, a change through this connection, another group, another connection.
+    static_cast<void>(search.search(QStringLiteral("1"), QStringLiteral("ma")));
+    expectSameAsTheDatabase(QStringLiteral("1"));
+    ASSERT_TRUE(db().execute(QStringLiteral("UPDATE addressbook SET name = 'Acker' WHERE id = ?"), {koch}));
+    expectSameAsTheDatabase(QStringLiteral("1"));
+    expectSameAsTheDatabase(QStringLiteral("2"));
+    expectSameAsTheDatabase(QStringLiteral("1"));
+    {
+        Database other(db().path(), QByteArray(BuildSettings::DatabaseKey));
+        ASSERT_TRUE(other.connect()) << other.lastErrorMessage().toStdString();
+        ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Mayer'")));
+    }
+    expectSameAsTheDatabase(QStringLiteral("1"));
+    EXPECT_EQ(search.list(QStringLiteral("1")).size(), 2);
+}
+
+TEST_P(ContactSearchTest, TheEmptyTextFindsEveryRowWithASearchedFieldSet)
+{
+    struct Case
+    {
+        const char* name;
+        // The name, first name, company and phone of the group's one further contact.
+        QVariant fields[4];
+    };
+    const Case cases[] = {
+        {"every field unset", {QVariant(), QVariant(), QVariant(), QVariant()}},
+        {"only the phone set", {QVariant(), QVariant(), QVariant(), QStringLiteral("0049")}},
+        {"empty texts", {QString(), QString(), QString(), QString()}},
+        {"only the company", {QVariant(), QVariant(), QStringLiteral("Firma"), QVariant()}},
+        {"only the first name", {QVariant(), QStringLiteral("Eva"), QVariant(), QVariant()}},
+        {"a number for a name", {4711, QVariant(), QVariant(), QVariant()}},
+    };
+    int group = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QString::number(++group);
+        contact(db(), QStringLiteral("Mayer"), {}, {}, {}, id);
+        contact(db(), c.fields[0], c.fields[1], c.fields[2], c.fields[3], id);
+        expectSameAsTheDatabase({QString(), QStringLiteral("ma"), QString()}, {id});
+        // Listed again after the empty text, still every row.
+        ContactSearch search(db());
+        static_cast<void>(search.search(id, QString()));
+        EXPECT_EQ(idsAndNames(search.list(id)), idsAndNames(m_store.list(id)));
+    }
+}
+
 TEST(ContactSearchTexts, APlainNeedleIsTheTextAsBoundInSmallLetters)
 {
     struct Case
