@@ -50,7 +50,9 @@ void ContactRows::appendAll(ContactRows&& other)
     const auto blocks = static_cast<int>(m_blocks.size());
     m_blocks.insert(m_blocks.end(), std::make_move_iterator(other.m_blocks.begin()),
                     std::make_move_iterator(other.m_blocks.end()));
-    m_rows.reserve(m_rows.size() + other.m_rows.size());
+    // No reserve of the exact size: QList's reserve copies the rows into a new list each time, which for rows
+    // appended batch by batch (an import's preview) costs the whole list at every batch. Growing by appending
+    // reallocates the list in place, and seldom.
     for (Row row : std::as_const(other.m_rows)) {
         row.block += blocks;
         m_rows.push_back(row);
