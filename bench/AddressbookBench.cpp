@@ -12,11 +12,13 @@
 
 #include "addressbook/ContactListModel.h"
 #include "addressbook/winAddressbook.h"
+#include "app/WindowDirectory.h"
 #include "controls/DWSearchField.h"
 #include "controls/ListBox.h"
 #include "core/App.h"
 #include "core/ContactRows.h"
 #include "core/Database.h"
+#include "mainwindow/winMain.h"
 #include "platform/Platform.h"
 #include "platform/StandardFolders.h"
 
@@ -27,6 +29,7 @@
 #include "testkit/FakeNotifier.h"
 #include "testkit/FakeSystemInformation.h"
 #include "testkit/FakeUrlOpener.h"
+#include "testkit/MainControls.h"
 #include "testkit/Windows.h"
 
 #include "BuildSettings.h"
@@ -34,10 +37,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,15 +106,37 @@ bool sameRows(sqlite3* db, const char* sql, const std::vector<const char*>& valu
 // Reads every contact with every column as text into one buffer, then orders them by name as the database
 // orders text (by the bytes, the shorter first, unset names first), equal names in the order read: the least
 // that listing the address book by name takes. On a connection of its own, opened as the program opens its
-// own (the key derived beforehand, the same page cache), so that it decrypts every page as the program did.
+// own (the key derived beforehand, the same page cache), so that it decrypts every page as the program did, after
+// the same first reading as the program's start.
 double bareReadAndSort(const QString& file, int& rows)
 {
     sqlite3* db = nullptr;
     const QByteArray key(BuildSettings::DatabaseKey);
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
         sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
-        BenchKit::bareRows(db, "SELECT count(*) FROM sqlite_master") != 1 ||
-        BenchKit::bareRows(db, "PRAGMA cache_size = -16384") < 0) {
+        BenchKit::bareRows(db, "SELECT count(*) FROM sqlite_master") != 1) {
+        sqlite3_close_v2(db);
+        return -1;
+    }
+    // As in the program, every contact's name and phone have been read once at the start and are kept, with the
+    // database's small cache; the larger one comes after.
+    std::string receivers;
+    {
+        sqlite3_stmt* first = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name, phone FROM addressbook", -1, &first, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return -1;
+        }
+        while (sqlite3_step(first) == SQLITE_ROW) {
+            for (int c = 0; c < 2; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(first, c));
+                if (text != nullptr)
+                    receivers.append(text, static_cast<size_t>(sqlite3_column_bytes(first, c)));
+            }
+        }
+        sqlite3_finalize(first);
+    }
+    if (receivers.empty() || BenchKit::bareRows(db, "PRAGMA cache_size = -16384") < 0) {
         sqlite3_close_v2(db);
         return -1;
     }
@@ -215,14 +240,15 @@ int child(int argc, char* argv[], bool bare)
         std::fprintf(stderr, "the child could not open the database\n");
         return 1;
     }
-    // The address book opens from the main window, so Qt has drawn a window with a list of text before: its fonts
-    // and style are loaded once per process, not by this window.
-    {
-        QTableWidget before(3, 2);
-        before.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Müller")));
-        if (BenchKit::msUntilPainted(before.viewport(), [&] { before.show(); }) < 0)
-            return 1;
-    }
+    // The address book opens from the main window, which the start has shown with its receiver box filled: Qt has
+    // drawn a window, and every contact has been read once (its pages decrypted, then let go).
+    WindowDirectory windows(app);
+    winMain& main = winMain::instance(app);
+    main.show();
+    QComboBox* receivers = MainControls(main).cmbReceiver;
+    if (!QTest::qWaitFor([&] { return receivers->count() == BenchKit::contactCount(); }, childTimeoutMs))
+        return 1;
+    QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     winAddressbook& window = winAddressbook::instance(app);

@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
 
     table.check(rowsOk, "each fill keeps every contact and the typed text");
     table.check(completed, "typing completes to the first matching contact");
-    table.add({"receiver box fill (50,000 contacts)",
+    table.add({"receiver box fill (" + BenchKit::count(contacts) + " contacts)",
                runner.medianMs("ReceiverBoxFill/program"),
                "the same SELECT stepped, name and phone read",
                runner.medianMs("ReceiverBoxFill/bare"),
