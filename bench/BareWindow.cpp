@@ -56,15 +56,3 @@ void BareWindow::fill()
     sqlite3_finalize(stmt);
     m_rows.setStringList(rows);
 }
-
-double BareWindow::peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}

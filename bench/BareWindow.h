@@ -24,9 +24,6 @@ public:
     [[nodiscard]] bool opened() const { return m_opened; }
     [[nodiscard]] int rows() const;
 
-    // The peak of this process's resident memory so far, in MB.
-    [[nodiscard]] static double peakMemoryMB();
-
 private:
     void fill();
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -44,3 +47,37 @@ private:
     std::function<void()> m_shown;
     bool m_seen = false;
 };
+
+// Calls filled() once the main window's receiver box holds rows: at once when it does already.
+inline void watchReceiverFill(const std::function<void()>& filled)
+{
+    QWidget* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("winMain"))
+            window = widget;
+    }
+    auto* box = window != nullptr ? window->findChild<QComboBox*>(QStringLiteral("cmbReceiver")) : nullptr;
+    if (box == nullptr)
+        return;
+    if (box->count() > 0) {
+        filled();
+        return;
+    }
+    QObject::connect(box->model(), &QAbstractItemModel::modelReset, box, [box, filled] {
+        if (box->count() > 0)
+            filled();
+    });
+}
+
+// The peak of this process's resident memory so far, in megabytes; negative when it cannot be read.
+inline double peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}

@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     // What the fill leaves to draw belongs to the peak.
     QApplication::processEvents();
-    std::printf("filled\npeak %.3f\nquiet 1\n", BareWindow::peakMemoryMB());
+    std::printf("filled\npeak %.3f\nquiet 1\n", peakMemoryMB());
     std::fflush(stdout);
     return filled && window.opened() && window.rows() > 0 ? 0 : 1;
 }

@@ -81,7 +81,7 @@ public:
         : m_instance(socket), m_app(m_platform, gateway),
           m_watch(QStringLiteral("winMain"), [this, shown = std::move(shown), filled = std::move(filled)] {
               shown();
-              watchFill(filled);
+              watchReceiverFill(filled);
           })
     {
         // No later start is running: this one becomes the running instance, as in the program.
@@ -107,26 +107,6 @@ public:
     ~ProgramStart() { closeAllWindows(); }
 
 private:
-    void watchFill(const std::function<void()>& filled)
-    {
-        QWidget* window = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("winMain"))
-                window = widget;
-        }
-        auto* box = window != nullptr ? window->findChild<QComboBox*>(QStringLiteral("cmbReceiver")) : nullptr;
-        if (box == nullptr)
-            return;
-        if (box->count() > 0) {
-            filled();
-            return;
-        }
-        QObject::connect(box->model(), &QAbstractItemModel::modelReset, box, [box, filled] {
-            if (box->count() > 0)
-                filled();
-        });
-    }
-
     FakeDialogs m_dialogs;
     FakeFileDialogs m_fileDialogs;
     FakeUrlOpener m_urlOpener;
@@ -171,7 +151,7 @@ int bareChild(const QString& bareDatabase, int argc, char* argv[])
     // What the fill leaves to draw belongs to the peak.
     QApplication::processEvents();
     say("filled");
-    std::printf("peak %.3f\n", BareWindow::peakMemoryMB());
+    std::printf("peak %.3f\n", peakMemoryMB());
     std::printf("quiet 1\n");
     std::fflush(stdout);
     return filled ? 0 : 1;

@@ -45,39 +45,6 @@ void say(const char* line)
     std::fflush(stdout);
 }
 
-double peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Calls filled() once the main window's receiver box holds rows.
-void watchFill(const std::function<void()>& filled)
-{
-    QWidget* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("winMain"))
-            window = widget;
-    }
-    auto* box = window != nullptr ? window->findChild<QComboBox*>(QStringLiteral("cmbReceiver")) : nullptr;
-    if (box == nullptr)
-        return;
-    if (box->count() > 0) {
-        filled();
-        return;
-    }
-    QObject::connect(box->model(), &QAbstractItemModel::modelReset, box, [box, filled] {
-        if (box->count() > 0)
-            filled();
-    });
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -98,7 +65,7 @@ int main(int argc, char* argv[])
     bool filled = false;
     const ShownWatch watch(QStringLiteral("winMain"), [&filled] {
         say("shown");
-        watchFill([&filled] { filled = true; });
+        watchReceiverFill([&filled] { filled = true; });
     });
 
     // A socket of its own: no other start of the program on this machine takes this one's place.
