@@ -3,13 +3,16 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdio>
 #include <functional>
 
 // Calls shown() once the top-level widget of that object name has been exposed and has drawn its first frame:
@@ -80,4 +83,26 @@ inline double peakMemoryMB()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// A start benchmark's child says a line of its protocol to the benchmark at once.
+inline void sayLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// The end of a start benchmark's child: waits until its box is filled (at most timeoutMs), draws what the fill
+// left to draw, which belongs to the peak, and says "filled", its memory peak and that it started quietly.
+// Whether the box was filled in time.
+inline bool reportFilled(const bool& filled, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!filled && timer.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+    std::printf("filled\npeak %.3f\nquiet 1\n", peakMemoryMB());
+    std::fflush(stdout);
+    return filled;
 }

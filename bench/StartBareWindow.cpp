@@ -17,19 +17,7 @@ int main(int argc, char* argv[])
         return 2;
     bool filled = false;
     const BareWindow window(
-        QString::fromLocal8Bit(argv[1]),
-        [] {
-            std::printf("shown\n");
-            std::fflush(stdout);
-        },
-        [&filled] { filled = true; });
-    QElapsedTimer timer;
-    timer.start();
-    while (!filled && timer.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    // What the fill leaves to draw belongs to the peak.
-    QApplication::processEvents();
-    std::printf("filled\npeak %.3f\nquiet 1\n", peakMemoryMB());
-    std::fflush(stdout);
+        QString::fromLocal8Bit(argv[1]), [] { sayLine("shown"); }, [&filled] { filled = true; });
+    reportFilled(filled, 120000);
     return filled && window.opened() && window.rows() > 0 ? 0 : 1;
 }

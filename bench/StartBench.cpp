@@ -137,24 +137,10 @@ int bareChild(const QString& bareDatabase, int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     bool filled = false;
-    const auto say = [](const char* line) {
-        std::printf("%s\n", line);
-        std::fflush(stdout);
-    };
-    const auto onShown = [&] { say("shown"); };
+    const auto onShown = [&] { sayLine("shown"); };
     const auto onFilled = [&] { filled = true; };
     const BareWindow bare(bareDatabase, onShown, onFilled);
-    QElapsedTimer timer;
-    timer.start();
-    while (!filled && timer.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    // What the fill leaves to draw belongs to the peak.
-    QApplication::processEvents();
-    say("filled");
-    std::printf("peak %.3f\n", peakMemoryMB());
-    std::printf("quiet 1\n");
-    std::fflush(stdout);
-    return filled ? 0 : 1;
+    return reportFilled(filled, timeoutMs) ? 0 : 1;
 }
 
 struct ColdRun

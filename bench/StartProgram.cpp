@@ -39,12 +39,6 @@ namespace {
 
 constexpr int timeoutMs = 120000;
 
-void say(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -64,7 +58,7 @@ int main(int argc, char* argv[])
     ApplicationIdentity::apply();
     bool filled = false;
     const ShownWatch watch(QStringLiteral("winMain"), [&filled] {
-        say("shown");
+        sayLine("shown");
         watchReceiverFill([&filled] { filled = true; });
     });
 
@@ -109,20 +103,11 @@ int main(int argc, char* argv[])
     QTimer modal;
     QObject::connect(&modal, &QTimer::timeout, &modal, [] {
         if (QApplication::activeModalWidget() != nullptr) {
-            say("quiet 0");
+            sayLine("quiet 0");
             std::_Exit(1);
         }
     });
     modal.start(100);
 
-    QElapsedTimer timer;
-    timer.start();
-    while (!filled && timer.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    // What the fill leaves to draw belongs to the peak.
-    QApplication::processEvents();
-    say("filled");
-    std::printf("peak %.3f\nquiet 1\n", peakMemoryMB());
-    std::fflush(stdout);
-    return filled ? 0 : 1;
+    return reportFilled(filled, timeoutMs) ? 0 : 1;
 }
