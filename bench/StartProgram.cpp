@@ -6,30 +6,15 @@
 #include "ShownWatch.h"
 
 #include "app/ApplicationIdentity.h"
+#include "app/ProgramStart.h"
 #include "app/SingleInstance.h"
-#include "app/WindowDirectory.h"
-#include "controls/QtApplicationControl.h"
-#include "controls/QtDialogs.h"
-#include "controls/QtFileDialogs.h"
 #include "core/App.h"
 #include "core/Database.h"
-#include "platform/FreedesktopNotifier.h"
-#include "platform/Platform.h"
-#include "platform/ProcSystemInformation.h"
-#include "platform/QtTranslation.h"
-#include "platform/QtUrlOpener.h"
 #include "platform/SessionBus.h"
 #include "platform/StandardFolders.h"
-#include "platform/SystemClock.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QFontMetrics>
 #include <QTimer>
 
 #include <cstdio>
@@ -66,39 +51,7 @@ int main(int argc, char* argv[])
     SingleInstance instance(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("socket")));
     if (instance.forward(std::nullopt) != SingleInstance::Forwarding::NoInstance || !instance.listen())
         std::fprintf(stderr, "the single-instance socket did not listen\n");
-    const QtTranslation qtTexts;
-    QtDialogs dialogs;
-    QtFileDialogs fileDialogs(folders);
-    QtUrlOpener urlOpener;
-    SystemClock clock;
-    QtApplicationControl control;
-    FreedesktopNotifier notifier(QStringLiteral("Kvelta"));
-    SessionBus sessionBus;
-    QObject::connect(&sessionBus, &SessionBus::answered, &notifier, &FreedesktopNotifier::useBus);
-    sessionBus.start(muteBus);
-    ProcSystemInformation systemInformation;
-    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
-
-    App app(platform, gateway);
-    app.DBprefs().takeOver(std::move(database));
-
-    WindowDirectory windows(app);
-    static_cast<void>(QFontMetrics(QApplication::font()).height());
-    bool started = false;
-    const auto start = [&app, &started] {
-        if (started)
-            return;
-        started = true;
-
-        app.Event_Open();
-    };
-    if (notifier.isProbed() || !muteBus.isEmpty()) {
-        QTimer::singleShot(0, &app, start);
-    } else {
-        QObject::connect(&notifier, &FreedesktopNotifier::probed, &app,
-                         [&app, start] { QTimer::singleShot(0, &app, start); });
-        QTimer::singleShot(500, &app, start);
-    }
+    const ProgramStart program(folders, std::move(database), muteBus, instance, gateway, std::nullopt);
     // A message at the start waits for a click that never comes.
     QTimer modal;
     QObject::connect(&modal, &QTimer::timeout, &modal, [] {

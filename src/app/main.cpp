@@ -1,25 +1,15 @@
 #include "app/ApplicationIdentity.h"
+#include "app/ProgramStart.h"
 #include "app/SingleInstance.h"
-#include "app/WindowDirectory.h"
-#include "controls/QtApplicationControl.h"
-#include "controls/QtDialogs.h"
-#include "controls/QtFileDialogs.h"
-#include "core/App.h"
 #include "core/BackupCheck.h"
 #include "core/Database.h"
 #include "core/PhoneUri.h"
-#include "platform/FreedesktopNotifier.h"
-#include "platform/Platform.h"
-#include "platform/ProcSystemInformation.h"
-#include "platform/QtTranslation.h"
-#include "platform/QtUrlOpener.h"
 #include "platform/SessionBus.h"
 #include "platform/StandardFolders.h"
-#include "platform/SystemClock.h"
+
+#include "BuildSettings.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -66,49 +56,7 @@ int main(int argc, char* argv[])
     if (!instance.listen())
         qWarning("Kvelta cannot take requests of later starts: they will open windows of their own.");
 
-    // Qt's own dialogs and buttons speak the desktop's language, as the system's do.
-    const QtTranslation qtTexts;
-
-    QtDialogs dialogs;
-    QtFileDialogs fileDialogs(folders);
-    QtUrlOpener urlOpener;
-    SystemClock clock;
-    QtApplicationControl control;
-    // Notifications are unavailable until the session bus has answered, which it may never do.
-    FreedesktopNotifier notifier(QStringLiteral("Kvelta"));
-    SessionBus sessionBus;
-    QObject::connect(&sessionBus, &SessionBus::answered, &notifier, &FreedesktopNotifier::useBus);
-    sessionBus.start(muteBus);
-    ProcSystemInformation systemInformation;
-    Platform platform{dialogs, fileDialogs, urlOpener, folders, clock, control, notifier, systemInformation};
-
-    App app(platform);
-    app.DBprefs().takeOver(std::move(database));
-    WindowDirectory windows(app);
-    // The first text measured loads the font configuration, which takes about as long as building the main window:
-    // loaded now, it overlaps the key derivation, which is still running on its thread.
-    static_cast<void>(QFontMetrics(QApplication::font()).height());
-    QObject::connect(&instance, &SingleInstance::numberReceived, &app, [&app](const QString& received) {
-        app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), received);
-    });
-    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&windows] { windows.raiseFront(); });
-    bool started = false;
-    const auto start = [&app, &started, number] {
-        if (started)
-            return;
-        started = true;
-        app.Event_Open();
-        if (number)
-            app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), *number);
-    };
-    // The start waits for the bus's first answer about the notification service, or half a second at most,
-    // so that the main window knows whether notifications can be shown; a bus found mute gives none so soon.
-    if (notifier.isProbed() || !muteBus.isEmpty()) {
-        QTimer::singleShot(0, &app, start);
-    } else {
-        QObject::connect(&notifier, &FreedesktopNotifier::probed, &app,
-                         [&app, start] { QTimer::singleShot(0, &app, start); });
-        QTimer::singleShot(500, &app, start);
-    }
+    const ProgramStart program(folders, std::move(database), muteBus, instance,
+                               QUrl(QString::fromUtf8(BuildSettings::ServiceBaseUrl)), number);
     return QApplication::exec();
 }

@@ -1,0 +1,44 @@
+#include "app/ProgramStart.h"
+
+#include "app/SingleInstance.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
+
+ProgramStart::ProgramStart(StandardFolders& folders, Database::Connecting database, const QByteArray& muteBus,
+                           SingleInstance& instance, const QUrl& serviceBaseUrl, std::optional<QString> number)
+    : m_fileDialogs(folders), m_platform{m_dialogs, m_fileDialogs, m_urlOpener, folders,
+                                         m_clock,   m_control,     m_notifier,  m_systemInformation},
+      m_app(m_platform, serviceBaseUrl), m_windows(m_app), m_number(std::move(number))
+{
+    QObject::connect(&m_sessionBus, &SessionBus::answered, &m_notifier, &FreedesktopNotifier::useBus);
+    m_sessionBus.start(muteBus);
+    m_app.DBprefs().takeOver(std::move(database));
+    // The first text measured loads the font configuration, which takes about as long as building the main window:
+    // loaded now, it overlaps the key derivation, which is still running on its thread.
+    static_cast<void>(QFontMetrics(QApplication::font()).height());
+    QObject::connect(&instance, &SingleInstance::numberReceived, &m_app, [this](const QString& received) {
+        m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), received);
+    });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &m_app, [this] { m_windows.raiseFront(); });
+    // The start waits for the bus's first answer about the notification service, or half a second at most,
+    // so that the main window knows whether notifications can be shown; a bus found mute gives none so soon.
+    if (m_notifier.isProbed() || !muteBus.isEmpty()) {
+        QTimer::singleShot(0, &m_app, [this] { open(); });
+    } else {
+        QObject::connect(&m_notifier, &FreedesktopNotifier::probed, &m_app,
+                         [this] { QTimer::singleShot(0, &m_app, [this] { open(); }); });
+        QTimer::singleShot(500, &m_app, [this] { open(); });
+    }
+}
+
+void ProgramStart::open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    m_app.Event_Open();
+    if (m_number)
+        m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), *m_number);
+}
