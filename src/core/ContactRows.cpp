@@ -87,9 +87,11 @@ void ContactRows::remove(int row)
 void ContactRows::sortByName()
 {
     // Looking up both names at each comparison costs more than reading the rows, and so does fetching the rows
-    // in a new order one by one: what is sorted is each row together with its name's first sixteen bytes as two
-    // numbers, which the sort moves in long runs. Only names longer than that which begin alike are compared
-    // byte by byte; most names fit, so a comparison rarely leaves the key.
+    // in a new order one by one: what is sorted is each name's first sixteen bytes as two numbers with the row's
+    // place, 24 bytes that the sort moves in long runs. Only names longer than that which begin alike are
+    // compared byte by byte; most names fit, so a comparison rarely leaves the key. The rows themselves move
+    // once, in place, after the sorting: a new list of them, or the rows carried in the keys, would be as much
+    // memory again, and memory touched for the first time is what sorting a large list costs most.
     constexpr std::uint32_t inKey = 16;
     struct Key
     {
@@ -98,29 +100,30 @@ void ContactRows::sortByName()
         std::uint32_t length;
         // The row's place before the sorting.
         std::uint32_t position;
-        Row row;
     };
     const auto count = static_cast<std::uint32_t>(m_rows.size());
+    // Where each row comes from: unset names first, in their order, then the others by name.
+    std::vector<std::uint32_t> from;
+    from.reserve(count);
     std::vector<Key> keys;
     keys.reserve(count);
-    // Unset names come first, in their order.
-    std::vector<Row> unset;
     for (std::uint32_t position = 0; position < count; ++position) {
         const Row& r = m_rows.at(position);
         if ((r.nulls & (1u << Name)) != 0) {
-            unset.push_back(r);
+            from.push_back(position);
             continue;
         }
         const auto length = static_cast<std::uint32_t>(r.lengths[Name]);
         // Big-endian and padded with zero bytes: the numbers order as the bytes do, a shorter name first.
         unsigned char bytes[inKey] = {};
-        std::memcpy(bytes, m_blocks[static_cast<size_t>(r.block)]->bytes.get() + r.start, std::min(length, inKey));
+        std::memcpy(bytes, textsOf(r), std::min(length, inKey));
         keys.push_back(
-            {qFromBigEndian<std::uint64_t>(bytes), qFromBigEndian<std::uint64_t>(bytes + 8), length, position, r});
+            {qFromBigEndian<std::uint64_t>(bytes), qFromBigEndian<std::uint64_t>(bytes + 8), length, position});
     }
     // Byte by byte as unsigned values, the shorter text first where one begins the other: SQLite's BINARY order.
     // Equal names keep their order, as the position decides between them.
-    std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+    const Row* const unsorted = m_rows.constData();
+    std::sort(keys.begin(), keys.end(), [this, unsorted](const Key& a, const Key& b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
@@ -128,8 +131,7 @@ void ContactRows::sortByName()
         // The first sixteen bytes, or all of the shorter name, are the same.
         const std::uint32_t common = std::min(a.length, b.length);
         if (common > inKey) {
-            const int order = std::memcmp(m_blocks[static_cast<size_t>(a.row.block)]->bytes.get() + a.row.start + inKey,
-                                          m_blocks[static_cast<size_t>(b.row.block)]->bytes.get() + b.row.start + inKey,
+            const int order = std::memcmp(textsOf(unsorted[a.position]) + inKey, textsOf(unsorted[b.position]) + inKey,
                                           common - inKey);
             if (order != 0)
                 return order < 0;
@@ -138,11 +140,27 @@ void ContactRows::sortByName()
             return a.length < b.length;
         return a.position < b.position;
     });
-    Row* rows = m_rows.data();
-    for (const Row& r : unset)
-        *rows++ = r;
     for (const Key& key : keys)
-        *rows++ = key.row;
+        from.push_back(key.position);
+    keys = std::vector<Key>();
+
+    // Each cycle of the order is followed once: a row goes where it belongs, the one there to its own place,
+    // until the cycle closes. A place done is marked by pointing to itself.
+    Row* const rows = m_rows.data();
+    for (std::uint32_t start = 0; start < count; ++start) {
+        if (from[start] == start)
+            continue;
+        const Row first = rows[start];
+        std::uint32_t at = start;
+        while (from[at] != start) {
+            const std::uint32_t next = from[at];
+            rows[at] = rows[next];
+            from[at] = at;
+            at = next;
+        }
+        rows[at] = first;
+        from[at] = at;
+    }
 }
 
 ContactRows::Row ContactRows::store(const Contact& contact)

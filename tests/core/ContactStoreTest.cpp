@@ -77,6 +77,40 @@ TEST_P(ContactStoreOnSchema, OrdersExactlyAsTheDatabaseOrdersNames)
     EXPECT_EQ(ids, column(db(), QStringLiteral("SELECT id FROM addressbook ORDER BY name ASC, id ASC")));
 }
 
+// Names that begin alike for more than sixteen bytes, the same name many times, and unset ones among them, in an
+// order that puts most rows far from where they belong.
+TEST_P(ContactStoreOnSchema, OrdersManyLongNamesThatBeginAlikeAsTheDatabaseDoes)
+{
+    const QStringList beginnings{QStringLiteral("Mustermann-Lüdenscheid "), QStringLiteral("Mustermann-Lüdenscheid"),
+                                 QStringLiteral("0123456789abcdef"), QStringLiteral("Ärger"), QString()};
+    const QStringList endings{QStringLiteral("Karl"), QStringLiteral("Karla"), QString(),
+                              QStringLiteral("0"),    QStringLiteral(" Anna"), QStringLiteral("ä")};
+    ASSERT_TRUE(db().begin());
+    for (int i = 0; i < 400; ++i) {
+        const int shuffled = (i * 7919) % 401;
+        if (shuffled % 23 == 0) {
+            contact(db(), QVariant(), {}, {}, QString::number(i));
+            continue;
+        }
+        contact(db(), beginnings[shuffled % beginnings.size()] + endings[(shuffled / 5) % endings.size()], {}, {},
+                QString::number(i));
+    }
+    ASSERT_TRUE(db().commit());
+    const ContactRows rows = m_store.list(QStringLiteral("1"));
+    QStringList ids;
+    for (int row = 0; row < rows.size(); ++row)
+        ids.append(QString::number(rows.id(row)));
+    EXPECT_EQ(ids, column(db(), QStringLiteral("SELECT id FROM addressbook ORDER BY name ASC, id ASC")));
+    // Every row keeps its own texts wherever it lands.
+    for (int row = 0; row < rows.size(); ++row) {
+        const std::optional<RecordSet> stored =
+            db().select(QStringLiteral("SELECT name, phone FROM addressbook WHERE id = ?"), {rows.id(row)});
+        ASSERT_TRUE(stored && stored->RecordCount() == 1);
+        EXPECT_EQ(rows.field(row, ContactRows::Name), stored->Field(0, 0));
+        EXPECT_EQ(rows.field(row, ContactRows::Phone), stored->Field(0, 1));
+    }
+}
+
 TEST_P(ContactStoreOnSchema, SearchesNameFirstNameAndCompanyWithinTheGroup)
 {
     contact(db(), QStringLiteral("Mayer"), QStringLiteral("Hans"), {}, QStringLiteral("1"));
