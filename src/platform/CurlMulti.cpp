@@ -12,6 +12,8 @@ std::shared_ptr<CurlMulti> CurlMulti::forThisThread()
     static thread_local std::weak_ptr<CurlMulti> current;
     if (std::shared_ptr<CurlMulti> multi = current.lock())
         return multi;
+    if (!CurlLibrary::ensureInitialised())
+        return nullptr;
     std::shared_ptr<CurlMulti> multi(new CurlMulti());
     current = multi;
     return multi;
@@ -19,13 +21,12 @@ std::shared_ptr<CurlMulti> CurlMulti::forThisThread()
 
 CurlMulti::CurlMulti()
 {
-    static_cast<void>(CurlLibrary::ensureInitialised());
-    m_multi = curl_multi_init();
+    m_multi = CurlLibrary::api().multi_init();
     Q_ASSERT(m_multi != nullptr);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::socketCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::timerCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    CurlLibrary::api().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::socketCallback);
+    CurlLibrary::api().multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    CurlLibrary::api().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::timerCallback);
+    CurlLibrary::api().multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -33,16 +34,16 @@ CurlMulti::CurlMulti()
 CurlMulti::~CurlMulti()
 {
     // Nobody holds the multi handle, so no transfer runs; the callbacks must not reach a half-destroyed object.
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    CurlLibrary::api().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    CurlLibrary::api().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
     for (const auto& [easy, transfer] : m_transfers)
-        curl_multi_remove_handle(m_multi, easy);
-    curl_multi_cleanup(m_multi);
+        CurlLibrary::api().multi_remove_handle(m_multi, easy);
+    CurlLibrary::api().multi_cleanup(m_multi);
 }
 
 bool CurlMulti::add(CURL* easy, Done done)
 {
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK)
+    if (CurlLibrary::api().multi_add_handle(m_multi, easy) != CURLM_OK)
         return false;
     m_transfers[easy] = Transfer{std::move(done), m_nextSerial++};
     return true;
@@ -54,7 +55,7 @@ void CurlMulti::remove(CURL* easy)
     if (found == m_transfers.end())
         return;
     m_transfers.erase(found);
-    curl_multi_remove_handle(m_multi, easy);
+    CurlLibrary::api().multi_remove_handle(m_multi, easy);
 }
 
 int CurlMulti::socketCallback(CURL*, curl_socket_t socket, int what, void* multi, void*)
@@ -110,7 +111,7 @@ void CurlMulti::act(curl_socket_t socket, int events)
     // A done handler may let go of the last holder; the object stays until this pass is over.
     const std::shared_ptr<CurlMulti> keep = shared_from_this();
     int running = 0;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    CurlLibrary::api().multi_socket_action(m_multi, socket, events, &running);
     reportEnded();
 }
 
@@ -126,7 +127,7 @@ void CurlMulti::reportEnded()
     // of one that ended (the serial tells them apart).
     std::vector<Ended> ended;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg* message = CurlLibrary::api().multi_info_read(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         const auto found = m_transfers.find(message->easy_handle);
@@ -139,7 +140,7 @@ void CurlMulti::reportEnded()
             continue;
         Done done = std::move(found->second.done);
         m_transfers.erase(found);
-        curl_multi_remove_handle(m_multi, end.easy);
+        CurlLibrary::api().multi_remove_handle(m_multi, end.easy);
         done(end.result);
     }
 }

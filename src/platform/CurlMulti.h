@@ -23,7 +23,7 @@ public:
     // Runs from the event loop with libcurl's result, after the handle has left the multi handle.
     using Done = std::function<void(CURLcode)>;
 
-    // The calling thread's multi handle, made when nobody holds one.
+    // The calling thread's multi handle, made when nobody holds one; none when libcurl could not be set up.
     [[nodiscard]] static std::shared_ptr<CurlMulti> forThisThread();
     ~CurlMulti() override;
 

@@ -12,17 +12,17 @@ namespace {
 
 struct UrlCleanup
 {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { CurlLibrary::api().url_cleanup(url); }
 };
 
 // The part of a parsed address, lower case; empty when it has none.
 QByteArray urlPart(CURLU* url, CURLUPart part)
 {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+    if (CurlLibrary::api().url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
         return {};
     const QByteArray value = QByteArray(text).toLower();
-    curl_free(text);
+    CurlLibrary::api().free(text);
     return value;
 }
 
@@ -64,8 +64,8 @@ std::optional<HttpFailure> CurlTransfer::checkAddress(const QByteArray& url, con
 {
     if (url.contains('\0') || !CurlLibrary::ensureInitialised())
         return invalidAddress(url);
-    const std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
+    const std::unique_ptr<CURLU, UrlCleanup> parsed(CurlLibrary::api().url());
+    if (!parsed || CurlLibrary::api().url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
         return invalidAddress(url);
     const QByteArray scheme = urlPart(parsed.get(), CURLUPART_SCHEME);
     const QByteArrayList allowed = protocols.toLower().split(',');
@@ -79,7 +79,7 @@ std::optional<HttpFailure> CurlTransfer::prepare()
 {
     if (std::optional<HttpFailure> invalid = checkAddress(m_request.url, m_request.protocols))
         return invalid;
-    m_handle.reset(curl_easy_init());
+    m_handle.reset(CurlLibrary::api().easy_init());
     CURL* h = m_handle.get();
     if (h == nullptr) {
         HttpFailure failure;
@@ -91,35 +91,36 @@ std::optional<HttpFailure> CurlTransfer::prepare()
     const long lowSpeedSeconds = (m_request.noDataTimeoutMs + 999) / 1000;
     bool ok = true;
     const auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(h, CURLOPT_URL, m_request.url.constData()));
-    set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, m_request.protocols.constData()));
-    set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, m_request.protocols.constData()));
-    set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, follow));
-    set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(m_request.maxRedirects)));
-    set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_error));
-    set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(m_request.timeoutMs)));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_URL, m_request.url.constData()));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_PROTOCOLS_STR, m_request.protocols.constData()));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, m_request.protocols.constData()));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_FOLLOWLOCATION, follow));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(m_request.maxRedirects)));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_ERRORBUFFER, m_error));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(m_request.timeoutMs)));
     if (m_request.noDataTimeoutMs > 0) {
-        set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
-        set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds));
-        set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_request.noDataTimeoutMs)));
+        set(CurlLibrary::api().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
+        set(CurlLibrary::api().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds));
+        set(CurlLibrary::api().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_request.noDataTimeoutMs)));
     }
     if (m_request.maxBodyBytes >= 0)
-        set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_request.maxBodyBytes)));
-    set(curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh));
-    set(curl_easy_setopt(h, CURLOPT_FORBID_REUSE, fresh));
+        set(CurlLibrary::api().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                                           static_cast<curl_off_t>(m_request.maxBodyBytes)));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_FORBID_REUSE, fresh));
     // Every encoding libcurl can undo; the cap counts the bytes after decoding.
-    set(curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""));
-    set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-    set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::write));
-    set(curl_easy_setopt(h, CURLOPT_WRITEDATA, this));
-    set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::header));
-    set(curl_easy_setopt(h, CURLOPT_HEADERDATA, this));
-    set(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progress));
-    set(curl_easy_setopt(h, CURLOPT_XFERINFODATA, this));
-    set(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
-    set(curl_easy_setopt(h, CURLOPT_PRIVATE, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::write));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_WRITEDATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::header));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_HEADERDATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progress));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_XFERINFODATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_PRIVATE, this));
     // The proxy is left to libcurl, which reads http_proxy, https_proxy, all_proxy and no_proxy itself.
     if (!ok) {
         HttpFailure failure;
@@ -192,9 +193,9 @@ HttpResult CurlTransfer::takeResult(CURLcode code)
     long status = 0;
     char* contentType = nullptr;
     char* effectiveUrl = nullptr;
-    curl_easy_getinfo(m_handle.get(), CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(m_handle.get(), CURLINFO_CONTENT_TYPE, &contentType);
-    curl_easy_getinfo(m_handle.get(), CURLINFO_EFFECTIVE_URL, &effectiveUrl);
+    CurlLibrary::api().easy_getinfo(m_handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    CurlLibrary::api().easy_getinfo(m_handle.get(), CURLINFO_CONTENT_TYPE, &contentType);
+    CurlLibrary::api().easy_getinfo(m_handle.get(), CURLINFO_EFFECTIVE_URL, &effectiveUrl);
     result.answer.status = static_cast<int>(status);
     result.answer.body = std::move(m_body);
     m_body = QByteArray();
@@ -277,7 +278,7 @@ HttpFailure CurlTransfer::failure(CURLcode code) const
 QString CurlTransfer::errorText(CURLcode code) const
 {
     const QString libcurlText =
-        m_error[0] != '\0' ? QString::fromUtf8(m_error) : QString::fromUtf8(curl_easy_strerror(code));
+        m_error[0] != '\0' ? QString::fromUtf8(m_error) : QString::fromUtf8(CurlLibrary::api().easy_strerror(code));
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("Host not found");
@@ -297,7 +298,7 @@ QString CurlTransfer::errorText(CURLcode code) const
 long CurlTransfer::osErrno() const
 {
     long error = 0;
-    curl_easy_getinfo(m_handle.get(), CURLINFO_OS_ERRNO, &error);
+    CurlLibrary::api().easy_getinfo(m_handle.get(), CURLINFO_OS_ERRNO, &error);
     return error;
 }
 
@@ -308,6 +309,6 @@ bool CurlTransfer::timedOutAsAWhole() const
     if (m_request.noDataTimeoutMs <= 0)
         return true;
     curl_off_t elapsedMicroseconds = 0;
-    curl_easy_getinfo(m_handle.get(), CURLINFO_TOTAL_TIME_T, &elapsedMicroseconds);
+    CurlLibrary::api().easy_getinfo(m_handle.get(), CURLINFO_TOTAL_TIME_T, &elapsedMicroseconds);
     return elapsedMicroseconds / 1000 >= m_request.timeoutMs;
 }

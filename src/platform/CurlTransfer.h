@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 
 #include <functional>
 #include <memory>
@@ -44,7 +44,7 @@ public:
 private:
     struct EasyCleanup
     {
-        void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+        void operator()(CURL* handle) const { CurlLibrary::api().easy_cleanup(handle); }
     };
 
     static size_t write(char* data, size_t size, size_t count, void* transfer);

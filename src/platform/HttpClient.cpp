@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "platform/CurlLibrary.h"
 #include "platform/CurlTransfer.h"
 #include "platform/HttpReply.h"
 
@@ -16,5 +17,5 @@ HttpResult HttpClient::fetch(const HttpRequest& request)
         result.failure = std::move(refused);
         return result;
     }
-    return transfer.takeResult(curl_easy_perform(transfer.handle()));
+    return transfer.takeResult(CurlLibrary::api().easy_perform(transfer.handle()));
 }

@@ -1,5 +1,6 @@
 #include "platform/HttpReply.h"
 
+#include "platform/CurlLibrary.h"
 #include "platform/CurlMulti.h"
 #include "platform/CurlTransfer.h"
 
@@ -7,10 +8,30 @@
 #include <QTimer>
 
 HttpReply::HttpReply(const HttpRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_multi(CurlMulti::forThisThread()),
-      m_transfer(std::make_unique<CurlTransfer>(request))
+    : QObject(parent), m_request(request), m_transfer(std::make_unique<CurlTransfer>(request))
 {
-    std::optional<HttpFailure> refused = m_transfer->prepare();
+    // The first request of the program loads libcurl on a thread of its own, so that the window that asked goes
+    // on meanwhile; this one starts once it is loaded.
+    if (CurlLibrary::isSettled()) {
+        start();
+        return;
+    }
+    CurlLibrary::whenSettled(this, [this](bool) {
+        if (!m_ended)
+            start();
+    });
+}
+
+void HttpReply::start()
+{
+    std::optional<HttpFailure> refused;
+    if (!CurlLibrary::ensureInitialised()) {
+        refused = HttpFailure();
+        refused->detail = QStringLiteral("libcurl could not be loaded");
+    } else {
+        m_multi = CurlMulti::forThisThread();
+        refused = m_transfer->prepare();
+    }
     if (!refused) {
         // libcurl reports progress from inside its own calls, where no slot may run: it is posted.
         m_transfer->setProgressListener([this] {

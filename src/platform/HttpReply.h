@@ -37,6 +37,7 @@ signals:
     void progress(qint64 received, qint64 expected);
 
 private:
+    void start();
     void ended(int curlCode);
     void reportProgress();
     void fail(const HttpFailure& failure);

@@ -69,7 +69,7 @@ std::optional<MailOutcome> MailTransfer::prepare()
     }
     if (!CurlLibrary::ensureInitialised())
         return failed(QStringLiteral("libcurl could not be set up"));
-    m_handle.reset(curl_easy_init());
+    m_handle.reset(CurlLibrary::api().easy_init());
     CURL* h = m_handle.get();
     if (h == nullptr)
         return failed(QStringLiteral("libcurl could not start a transfer"));
@@ -80,9 +80,9 @@ std::optional<MailOutcome> MailTransfer::prepare()
     const QByteArray from = '<' + m_from + '>';
     curl_slist* recipients = nullptr;
     for (const QByteArray& to : std::as_const(m_to)) {
-        curl_slist* longer = curl_slist_append(recipients, ('<' + to + '>').constData());
+        curl_slist* longer = CurlLibrary::api().slist_append(recipients, ('<' + to + '>').constData());
         if (longer == nullptr) {
-            curl_slist_free_all(recipients);
+            CurlLibrary::api().slist_free_all(recipients);
             return failed(QStringLiteral("libcurl could not take the receivers"));
         }
         recipients = longer;
@@ -91,38 +91,39 @@ std::optional<MailOutcome> MailTransfer::prepare()
 
     bool ok = true;
     const auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(h, CURLOPT_URL, m_url.constData()));
-    set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp"));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_URL, m_url.constData()));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp"));
     // Plain text only where the mail never leaves the machine; anywhere else STARTTLS or nothing.
-    set(curl_easy_setopt(h, CURLOPT_USE_SSL, isLoopback(m_server.host) ? CURLUSESSL_NONE : CURLUSESSL_ALL));
-    set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-    set(curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData()));
-    set(curl_easy_setopt(h, CURLOPT_MAIL_RCPT, m_recipients.get()));
-    set(curl_easy_setopt(h, CURLOPT_UPLOAD, 1L));
-    set(curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m_message.size())));
-    set(curl_easy_setopt(h, CURLOPT_READFUNCTION, &MailTransfer::read));
-    set(curl_easy_setopt(h, CURLOPT_READDATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_USE_SSL,
+                                       isLoopback(m_server.host) ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_MAIL_FROM, from.constData()));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_MAIL_RCPT, m_recipients.get()));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_UPLOAD, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m_message.size())));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_READFUNCTION, &MailTransfer::read));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_READDATA, this));
     // libcurl shows the server's replies only to its debug function: the text of a refusal comes from
     // there. Nothing else of what it shows is kept (the mail's text is among it).
-    set(curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &MailTransfer::debug));
-    set(curl_easy_setopt(h, CURLOPT_DEBUGDATA, this));
-    set(curl_easy_setopt(h, CURLOPT_VERBOSE, 1L));
-    set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_error));
-    set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.connectMs)));
-    set(curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_limits.replySeconds)));
-    set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.totalMs)));
-    set(curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L));
-    set(curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L));
-    set(curl_easy_setopt(h, CURLOPT_PRIVATE, this));
-    set(curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &MailTransfer::socketMade));
-    set(curl_easy_setopt(h, CURLOPT_SOCKOPTDATA, this));
-    set(curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &MailTransfer::closeSocket));
-    set(curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this));
-    set(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &MailTransfer::progress));
-    set(curl_easy_setopt(h, CURLOPT_XFERINFODATA, this));
-    set(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_DEBUGFUNCTION, &MailTransfer::debug));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_DEBUGDATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_VERBOSE, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_ERRORBUFFER, m_error));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.connectMs)));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_limits.replySeconds)));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.totalMs)));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_FORBID_REUSE, 1L));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_PRIVATE, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &MailTransfer::socketMade));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_SOCKOPTDATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &MailTransfer::closeSocket));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &MailTransfer::progress));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_XFERINFODATA, this));
+    set(CurlLibrary::api().easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
     // Neither a user name nor a password is set, and .netrc is not read: the client never logs in.
     // The proxy is left to libcurl, which reads all_proxy and no_proxy itself.
     if (!ok)
@@ -226,7 +227,7 @@ QString MailTransfer::failureText(CURLcode code) const
         return QStringLiteral("Proxy not found");
     case CURLE_COULDNT_CONNECT: {
         long osErrno = 0;
-        curl_easy_getinfo(m_handle.get(), CURLINFO_OS_ERRNO, &osErrno);
+        CurlLibrary::api().easy_getinfo(m_handle.get(), CURLINFO_OS_ERRNO, &osErrno);
         if (osErrno != 0)
             return QString::fromLocal8Bit(std::strerror(static_cast<int>(osErrno)));
         break;
@@ -245,5 +246,5 @@ QString MailTransfer::failureText(CURLcode code) const
     default:
         break;
     }
-    return m_error[0] != '\0' ? QString::fromUtf8(m_error) : QString::fromUtf8(curl_easy_strerror(code));
+    return m_error[0] != '\0' ? QString::fromUtf8(m_error) : QString::fromUtf8(CurlLibrary::api().easy_strerror(code));
 }

@@ -6,7 +6,7 @@
 #include <QByteArrayList>
 #include <QString>
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 
 #include <atomic>
 #include <memory>
@@ -73,11 +73,11 @@ public:
 private:
     struct EasyCleanup
     {
-        void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+        void operator()(CURL* handle) const { CurlLibrary::api().easy_cleanup(handle); }
     };
     struct ListCleanup
     {
-        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+        void operator()(curl_slist* list) const { CurlLibrary::api().slist_free_all(list); }
     };
 
     static size_t read(char* buffer, size_t size, size_t count, void* transfer);

@@ -1,4 +1,5 @@
 #include "platform/HttpClient.h"
+#include "platform/CurlLibrary.h"
 #include "platform/HttpReply.h"
 
 #include "testkit/FakeGateway.h"
@@ -13,6 +14,32 @@
 #include <memory>
 
 namespace {
+
+// libcurl is loaded at the first transfer, on a thread of its own: whoever waits for it is told once, from its
+// event loop, and not at all when it is gone by then.
+TEST(CurlLibraryLoading, TellsAReceiverOnceFromItsEventLoopAndNeverOneThatIsGone)
+{
+    QObject receiver;
+    int told = 0;
+    bool initialised = false;
+    CurlLibrary::whenSettled(&receiver, [&](bool ok) {
+        ++told;
+        initialised = ok;
+    });
+    EXPECT_EQ(told, 0);
+    int toldGone = 0;
+    {
+        QObject gone;
+        CurlLibrary::whenSettled(&gone, [&](bool) { ++toldGone; });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told > 0; }, 10000));
+    // A second telling would have come with the first.
+    QTest::qWait(50);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(initialised);
+    EXPECT_EQ(toldGone, 0);
+    EXPECT_TRUE(CurlLibrary::isSettled());
+}
 
 // The layer's own promises, against the fake gateway on loopback.
 class HttpReplyEnds : public ::testing::Test
