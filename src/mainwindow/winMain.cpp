@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 using ControlText::literalCaption;
 
 namespace {
@@ -58,7 +60,7 @@ winMain& winMain::instance(App& app)
     winMain& window = OneWindow<winMain>::instance(app);
     if (made) {
         window.show();
-        window.readAddressbookOnceShown();
+        window.afterFirstFrame();
     }
     return window;
 }
@@ -273,9 +275,11 @@ void winMain::ReadAddressbook()
     m_standard->setReceiverRows(ContactStore(m_app.DBprefs()).receivers(pages));
 }
 
-// Reading tens of thousands of contacts takes longer than showing the window: the window comes first, and its
-// receiver box is filled on the turn of the event loop after its first frame, unless a refill came before.
-void winMain::readAddressbookOnceShown()
+// Reading tens of thousands of contacts takes longer than showing the window, and so does the first request to
+// the service, which loads the network library: the window comes first. On the turn of the event loop after its
+// first frame the receiver box is filled, unless a refill came before, and then the requests asked for meanwhile
+// go out; the library loads on a thread of its own, which would slow the filling down.
+void winMain::afterFirstFrame()
 {
     QWindow* handle = windowHandle();
     if (handle != nullptr && !handle->isExposed()) {
@@ -283,8 +287,14 @@ void winMain::readAddressbookOnceShown()
         return;
     }
     QTimer::singleShot(0, this, [this] {
+        m_firstFrameDone = true;
         if (!m_addressbookRead)
             ReadAddressbook();
+        // In the order the start asks: the prices, then the credit.
+        if (std::exchange(m_priceWanted, false))
+            ReadPrice();
+        if (std::exchange(m_creditWanted, false))
+            ReadGuthaben();
     });
 }
 
@@ -293,7 +303,7 @@ bool winMain::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
         // Handling the expose draws the window; what is queued now comes after that.
-        readAddressbookOnceShown();
+        afterFirstFrame();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -422,6 +432,10 @@ void winMain::GrowlRegister()
 
 void winMain::ReadPrice()
 {
+    if (!m_firstFrameDone) {
+        m_priceWanted = true;
+        return;
+    }
     m_standard->clearRouteMenu();
     m_mass->clearRouteMenu();
     const GatewayRequests requests(m_app.serviceBaseUrl());
@@ -431,6 +445,10 @@ void winMain::ReadPrice()
 
 void winMain::ReadGuthaben()
 {
+    if (!m_firstFrameDone) {
+        m_creditWanted = true;
+        return;
+    }
     HTTPGetGuthaben->get(GatewayRequests(m_app.serviceBaseUrl()).credit(m_app.settings().appKey()));
 }
 

@@ -72,7 +72,7 @@ private:
     void buildControls();
     void buildToolbar();
     void buildSockets();
-    void readAddressbookOnceShown();
+    void afterFirstFrame();
     void AddMenuHandlers();
     void placeWindow();
     // The window is taller by a panel's height while either tab shows its send-time panel.
@@ -106,6 +106,10 @@ private:
     bool m_closing = false;
     // Whether the receiver box has been filled since the window was made.
     bool m_addressbookRead = false;
+    // Whether the turn after the window's first frame has come, and what was asked of the service before it.
+    bool m_firstFrameDone = false;
+    bool m_priceWanted = false;
+    bool m_creditWanted = false;
     RouteBook m_routes;
     // The route flags the menus were last built with; nothing before the first price answer.
     std::optional<std::array<bool, routeFlagCount>> m_menuGateways;

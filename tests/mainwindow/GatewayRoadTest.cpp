@@ -17,12 +17,14 @@
 #include "testkit/Windows.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,35 @@ TEST_F(GatewayStart, AsksEveryPriceInSocketOrderThenTheCreditAndShowsThem)
     EXPECT_EQ(ui.lblSMSStatusStandard->text(), QStringLiteral("SMS 1/7 - Noch 160 Zeichen - Kosten: 7.9 ct"));
     EXPECT_EQ(ui.lblSMSStatusMass->text(), QStringLiteral("SMS 1/1 - Noch 160 Zeichen - Kosten: 7.9 ct / SMS"));
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+}
+
+// The window comes before the start's requests, the first of which loads the network library: they go out on the
+// turn of the event loop after its first frame.
+TEST_F(GatewayStart, AsksTheServiceOnlyOnceTheWindowHasDrawnItsFirstFrame)
+{
+    class FirstFrame : public QObject
+    {
+    public:
+        bool seen = false;
+        bool asking = false;
+
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const winMain* main = winMain::existing();
+            if (seen || event->type() != QEvent::Expose || main == nullptr || watched != main->windowHandle())
+                return false;
+            seen = true;
+            for (const GatewaySocket* socket : main->findChildren<GatewaySocket*>())
+                asking = asking || socket->isOpen();
+            return false;
+        }
+    } firstFrame;
+    qApp->installEventFilter(&firstFrame);
+    start();
+    qApp->removeEventFilter(&firstFrame);
+    EXPECT_TRUE(firstFrame.seen);
+    EXPECT_FALSE(firstFrame.asking);
+    EXPECT_EQ(m_gateway.requests().size(), 9);
 }
 
 TEST_F(GatewayStart, PriceAnswersOfEveryFormAndOnlyEnabledRoutes)
