@@ -20,14 +20,17 @@ constexpr char smallLetter(char c)
 
 ContactSearch::ContactSearch(Database& db) : m_db(db), m_store(db) {}
 
-ContactRows ContactSearch::list(const QString& groupId)
+ContactRows ContactSearch::list(const QString& groupId, std::optional<GroupCounts>* counts)
 {
     // The stamp from before the reading: a change that comes in between makes the kept rows stale, never the
     // stamp newer than the rows.
     const std::optional<Database::ChangeStamp> stamp = m_db.changeStamp();
     if (isKept(groupId, stamp))
         return m_rows;
-    std::optional<ContactRows> rows = read(groupId, stamp);
+    GroupCounts counted;
+    std::optional<ContactRows> rows = read(groupId, stamp, counts != nullptr ? &counted : nullptr);
+    if (counts != nullptr && rows && groupId == ContactStore::allContacts())
+        *counts = std::move(counted);
     return rows ? std::move(*rows) : ContactRows();
 }
 
@@ -66,11 +69,11 @@ bool ContactSearch::isKept(const QString& groupId, const std::optional<Database:
 }
 
 std::optional<ContactRows> ContactSearch::read(const QString& groupId,
-                                               const std::optional<Database::ChangeStamp>& stamp)
+                                               const std::optional<Database::ChangeStamp>& stamp, GroupCounts* counts)
 {
     m_kept.reset();
     m_rows = ContactRows();
-    std::optional<ContactRows> rows = m_store.tryList(groupId);
+    std::optional<ContactRows> rows = m_store.tryList(groupId, counts);
     if (!rows || !stamp)
         return rows;
     m_kept = Kept{groupId, *stamp, std::nullopt, true};

@@ -21,8 +21,9 @@ public:
     explicit ContactSearch(Database& db);
 
     // The group's contacts ordered by name, as ContactStore::list; they are kept for the searches and the next
-    // listing.
-    [[nodiscard]] ContactRows list(const QString& groupId);
+    // listing. For group "1" with counts given, the groups are counted into them when the rows are read, and
+    // counts stays empty when they were kept already.
+    [[nodiscard]] ContactRows list(const QString& groupId, std::optional<GroupCounts>* counts = nullptr);
     // The group's contacts that match the text, as ContactStore::search.
     [[nodiscard]] ContactRows search(const QString& groupId, const QString& text);
 
@@ -55,8 +56,8 @@ private:
     [[nodiscard]] bool isKept(const QString& groupId, const std::optional<Database::ChangeStamp>& stamp) const;
 
     // Reads the group, and keeps its rows for the searches while the file keeps the stamp.
-    [[nodiscard]] std::optional<ContactRows> read(const QString& groupId,
-                                                  const std::optional<Database::ChangeStamp>& stamp);
+    [[nodiscard]] std::optional<ContactRows>
+    read(const QString& groupId, const std::optional<Database::ChangeStamp>& stamp, GroupCounts* counts = nullptr);
 
     Database& m_db;
     ContactStore m_store;

@@ -25,10 +25,10 @@ GroupList::GroupList(Database& db, Style style, QWidget* parent) : ListBox(paren
 
 GroupList::~GroupList() = default;
 
-void GroupList::ReadListboxGroup(bool selectFirst)
+void GroupList::ReadListboxGroup(bool selectFirst, const std::optional<GroupCounts>& counts)
 {
     closeOpenEditor();
-    m_model->setGroups(m_groups.read());
+    m_model->setGroups(m_groups.read(counts));
     if (selectFirst && m_model->rowCount() > 0)
         setListIndex(0);
 }

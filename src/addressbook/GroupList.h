@@ -27,8 +27,9 @@ public:
     ~GroupList() override;
 
     // Builds the rows anew: all contacts first, then the other groups by name, each with its count. With
-    // selectFirst the first row ends selected (and Change follows), otherwise no row is.
-    void ReadListboxGroup(bool selectFirst);
+    // selectFirst the first row ends selected (and Change follows), otherwise no row is. Counts given are
+    // taken as they are, rather than counted again.
+    void ReadListboxGroup(bool selectFirst, const std::optional<GroupCounts>& counts = std::nullopt);
     // The selected row's group id as text; "1", all contacts, while no row is selected.
     [[nodiscard]] QString selectedGroupId() const;
     [[nodiscard]] const GroupListModel& rows() const { return *m_model; }

@@ -8,6 +8,7 @@
 #include "controls/ListEditPictures.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
+#include "core/ContactStore.h"
 #include "core/MainWindowLink.h"
 #include "core/Translations.h"
 #include "platform/Dialogs.h"
@@ -111,7 +112,11 @@ void winAddressbook::buildControls()
 
 void winAddressbook::Event_Open()
 {
-    listboxGroup->ReadListboxGroup(true);
+    // The window opens on all contacts: reading them counts the groups on the way, and the listing that
+    // selecting the first group brings takes the rows read.
+    std::optional<GroupCounts> counts;
+    static_cast<void>(m_search.list(ContactStore::allContacts(), &counts));
+    listboxGroup->ReadListboxGroup(true, counts);
 }
 
 void winAddressbook::keyPressEvent(QKeyEvent* event)

@@ -13,23 +13,28 @@ QString ContactGroup::text() const
 
 ContactGroups::ContactGroups(Database& db) : m_db(db) {}
 
-std::vector<ContactGroup> ContactGroups::read() const
+GroupCounts ContactGroups::count() const
+{
+    // One pass over the group index counts every group and, added up, all contacts; counting all contacts on
+    // their own would read the index once more. The rows of one value share its type, as no text equals a number.
+    GroupCounts counts;
+    const std::optional<RecordSet> rows = m_db.select(
+        QStringLiteral("SELECT group_id, typeof(group_id) = 'text', count(*) FROM addressbook GROUP BY group_id"));
+    for (int row = 0; rows && row < rows->RecordCount(); ++row) {
+        const qint64 count = rows->Field(row, 2).toLongLong();
+        counts.all += count;
+        if (rows->Field(row, 1) == QLatin1String("1"))
+            counts.byGroupId.insert(rows->Field(row, 0), count);
+    }
+    return counts;
+}
+
+std::vector<ContactGroup> ContactGroups::read(const std::optional<GroupCounts>& given) const
 {
     std::vector<ContactGroup> groups;
-    // One pass over the group index counts every group and, added up, all contacts; counting all contacts on
-    // their own would read the index once more. Only text values count for a group: the lists select a group's
-    // contacts by comparing group_id with the id as text, which never matches a number stored there. The rows
-    // of one value share its type, as no text equals a number.
-    const std::optional<RecordSet> counts = m_db.select(
-        QStringLiteral("SELECT group_id, typeof(group_id) = 'text', count(*) FROM addressbook GROUP BY group_id"));
-    qint64 allCount = 0;
-    QHash<QString, qint64> countOf;
-    for (int row = 0; counts && row < counts->RecordCount(); ++row) {
-        const qint64 count = counts->Field(row, 2).toLongLong();
-        allCount += count;
-        if (counts->Field(row, 1) == QLatin1String("1"))
-            countOf.insert(counts->Field(row, 0), count);
-    }
+    const GroupCounts counts = given ? *given : count();
+    const qint64 allCount = counts.all;
+    const QHash<QString, qint64>& countOf = counts.byGroupId;
     const std::optional<RecordSet> first = m_db.select(QStringLiteral("SELECT * FROM groups WHERE id ='1'"));
     for (int row = 0; first && row < first->RecordCount(); ++row)
         groups.push_back({first->value(row, QStringLiteral("id")).toLongLong(),

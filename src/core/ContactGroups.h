@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,15 @@ struct ContactGroup
     [[nodiscard]] QString text() const;
 };
 
+// How many contacts there are, and how many hold each text in group_id: what the group list counts. Only text
+// values count for a group: the lists select a group's contacts by comparing group_id with the id as text, which
+// never matches a number stored there.
+struct GroupCounts
+{
+    qint64 all = 0;
+    QHash<QString, qint64> byGroupId;
+};
+
 // The contact groups with their counts, and their changes. Every write is committed as it happens.
 class ContactGroups
 {
@@ -28,7 +38,10 @@ public:
     // Group 1 first, counting every contact whatever its group_id; then every other group by name in the
     // database's byte order, each counting the contacts whose group_id is its id as text. A failing
     // statement leaves its rows out.
-    [[nodiscard]] std::vector<ContactGroup> read() const;
+    // With counts given (taken while every contact was read anyway), the contacts are not counted again.
+    [[nodiscard]] std::vector<ContactGroup> read(const std::optional<GroupCounts>& counts = std::nullopt) const;
+    // The counts, from one pass over the group index.
+    [[nodiscard]] GroupCounts count() const;
 
     [[nodiscard]] bool rename(qint64 id, const QString& name);
     // A new group of that name; its id, or nothing when the insert failed.

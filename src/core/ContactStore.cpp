@@ -13,10 +13,10 @@ ContactRows ContactStore::list(const QString& groupId) const
     return rows ? std::move(*rows) : ContactRows();
 }
 
-std::optional<ContactRows> ContactStore::tryList(const QString& groupId) const
+std::optional<ContactRows> ContactStore::tryList(const QString& groupId, GroupCounts* counts) const
 {
     if (groupId == allContacts())
-        return select(QStringLiteral("SELECT * from addressbook"), {});
+        return select(QStringLiteral("SELECT * from addressbook"), {}, counts);
     return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ?"), {groupId});
 }
 
@@ -138,7 +138,7 @@ bool ContactStore::Inserter::canInsertMany() const
     return m_many->isValid();
 }
 
-std::optional<ContactRows> ContactStore::read(Statement& query)
+std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* counts)
 {
     enum Field
     {
@@ -147,11 +147,12 @@ std::optional<ContactRows> ContactStore::read(Statement& query)
         FirstName,
         Company,
         Phone,
+        GroupId,
         FieldCount
     };
-    static const std::array<QLatin1String, FieldCount> names = {QLatin1String("id"), QLatin1String("name"),
+    static const std::array<QLatin1String, FieldCount> names = {QLatin1String("id"),         QLatin1String("name"),
                                                                 QLatin1String("first_name"), QLatin1String("company"),
-                                                                QLatin1String("phone")};
+                                                                QLatin1String("phone"),      QLatin1String("group_id")};
     std::array<int, FieldCount> columns;
     columns.fill(-1);
     for (int column = 0; column < query.columnCount(); ++column) {
@@ -165,14 +166,33 @@ std::optional<ContactRows> ContactStore::read(Statement& query)
         const int column = columns[static_cast<size_t>(field)];
         return column < 0 ? QByteArrayView() : query.utf8(column);
     };
+    // Counted by the group_id's bytes, and the next row most often has the group of the one before it.
+    QHash<QByteArray, qint64> byGroupId;
+    QByteArray lastGroupId;
+    qint64* lastCount = nullptr;
+    const int groupColumn = columns[GroupId];
     ContactRows contacts;
     for (;;) {
         switch (query.step()) {
         case Statement::Step::Row:
             contacts.appendUtf8(columns[Id] < 0 ? 0 : query.integer(columns[Id]),
                                 {utf8(Name), utf8(FirstName), utf8(Company), utf8(Phone)});
+            if (counts != nullptr && groupColumn >= 0 && query.isText(groupColumn)) {
+                const QByteArrayView groupId = query.utf8(groupColumn);
+                if (lastCount == nullptr || groupId != lastGroupId) {
+                    lastGroupId = groupId.toByteArray();
+                    lastCount = &byGroupId[lastGroupId];
+                }
+                ++*lastCount;
+            }
             break;
         case Statement::Step::Done:
+            if (counts != nullptr) {
+                counts->all = contacts.size();
+                counts->byGroupId.clear();
+                for (auto it = byGroupId.cbegin(); it != byGroupId.cend(); ++it)
+                    counts->byGroupId.insert(QString::fromUtf8(it.key()), it.value());
+            }
             return contacts;
         case Statement::Step::Error:
             return std::nullopt;
@@ -182,12 +202,13 @@ std::optional<ContactRows> ContactStore::read(Statement& query)
 
 // The rows are ordered by name here, exactly as "ORDER BY name" would: the database's sort copies whole rows
 // and takes longer than the search itself.
-std::optional<ContactRows> ContactStore::select(const QString& sql, const QVariantList& values) const
+std::optional<ContactRows> ContactStore::select(const QString& sql, const QVariantList& values,
+                                                GroupCounts* counts) const
 {
     Statement query(m_db.handle(), sql);
     if (!query.isValid() || !query.bind(values))
         return std::nullopt;
-    std::optional<ContactRows> rows = read(query);
+    std::optional<ContactRows> rows = read(query, counts);
     if (rows)
         rows->sortByName();
     return rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Contact.h"
+#include "core/ContactGroups.h"
 #include "core/ContactRows.h"
 #include "core/ReceiverRows.h"
 
@@ -27,8 +28,9 @@ public:
     // The group's contacts ordered by name (byte order); every contact for group "1". None when the
     // statement fails.
     [[nodiscard]] ContactRows list(const QString& groupId) const;
-    // The same, but nothing when the statement fails, rather than no rows.
-    [[nodiscard]] std::optional<ContactRows> tryList(const QString& groupId) const;
+    // The same, but nothing when the statement fails, rather than no rows. For group "1" with counts given, the
+    // groups are counted on the way, as ContactGroups::count() counts them.
+    [[nodiscard]] std::optional<ContactRows> tryList(const QString& groupId, GroupCounts* counts = nullptr) const;
     // The group's contacts whose name, first name or company is like "%text%": "%" and "_" in the text are
     // wildcards, and LIKE ignores the case of A to Z only.
     [[nodiscard]] ContactRows search(const QString& groupId, const QString& text) const;
@@ -81,12 +83,14 @@ public:
     };
 
     // Reads every row of a stepped "SELECT *" on addressbook; the columns are found by name, because a
-    // created and an upgraded table hold them in different orders. Nothing when a step fails.
-    [[nodiscard]] static std::optional<ContactRows> read(Statement& query);
+    // created and an upgraded table hold them in different orders. Nothing when a step fails. With counts given,
+    // the rows are counted into them by group_id.
+    [[nodiscard]] static std::optional<ContactRows> read(Statement& query, GroupCounts* counts = nullptr);
 
 private:
     [[nodiscard]] ReceiverRows readReceivers() const;
-    [[nodiscard]] std::optional<ContactRows> select(const QString& sql, const QVariantList& values) const;
+    [[nodiscard]] std::optional<ContactRows> select(const QString& sql, const QVariantList& values,
+                                                    GroupCounts* counts = nullptr) const;
 
     Database& m_db;
 };

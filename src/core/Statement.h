@@ -51,6 +51,8 @@ public:
     [[nodiscard]] QString text(int column) const;
     // The value as UTF-8 bytes, without a copy: valid until the next step or reset.
     [[nodiscard]] QByteArrayView utf8(int column) const;
+    // Whether the value is stored as text (typeof() = 'text').
+    [[nodiscard]] bool isText(int column) const;
 
     // The SQLite result code and message of the last failing call.
     [[nodiscard]] int errorCode() const { return m_errorCode; }

@@ -111,6 +111,26 @@ TEST_P(ContactStoreOnSchema, OrdersManyLongNamesThatBeginAlikeAsTheDatabaseDoes)
     }
 }
 
+// Reading every contact counts the groups as the group list's own count does: texts only (a number stored in
+// group_id counts for no group, and an upgraded file stores numbers as text), NULL for none, every row for all.
+TEST_P(ContactStoreOnSchema, CountsTheGroupsWhileReadingAsTheGroupIndexCountsThem)
+{
+    const QVariantList groupIds{QStringLiteral("2"),  QStringLiteral("1"), 2,
+                                QStringLiteral("2"),  QVariant(),          QStringLiteral("x"),
+                                QStringLiteral("02"), QStringLiteral("3"), QStringLiteral("Ä")};
+    for (int i = 0; i < 60; ++i)
+        contact(db(), QStringLiteral("N%1").arg(i), {}, {}, {}, groupIds.at((i * 7) % groupIds.size()));
+    GroupCounts counted;
+    const std::optional<ContactRows> rows = m_store.tryList(QStringLiteral("1"), &counted);
+    ASSERT_TRUE(rows);
+    const GroupCounts counts = ContactGroups(db()).count();
+    EXPECT_EQ(counted.all, 60);
+    EXPECT_EQ(counted.all, counts.all);
+    EXPECT_EQ(counted.byGroupId, counts.byGroupId);
+    EXPECT_EQ(counted.byGroupId.value(QStringLiteral("Ä")), counts.byGroupId.value(QStringLiteral("Ä")));
+    EXPECT_GT(counted.byGroupId.value(QStringLiteral("2")), 0);
+}
+
 TEST_P(ContactStoreOnSchema, SearchesNameFirstNameAndCompanyWithinTheGroup)
 {
     contact(db(), QStringLiteral("Mayer"), QStringLiteral("Hans"), {}, QStringLiteral("1"));
