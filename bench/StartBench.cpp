@@ -90,6 +90,7 @@ public:
         m_app.DBprefs().takeOver(std::move(m_database));
         m_windows = std::make_unique<WindowDirectory>(m_app);
         static_cast<void>(QFontMetrics(QApplication::font()).height());
+        m_windows->prepareMainWindow();
         const auto start = [this] {
             if (!m_started) {
                 m_started = true;

@@ -18,6 +18,9 @@ ProgramStart::ProgramStart(StandardFolders& folders, Database::Connecting databa
     // The first text measured loads the font configuration, which takes about as long as building the main window:
     // loaded now, it overlaps the key derivation, which is still running on its thread.
     static_cast<void>(QFontMetrics(QApplication::font()).height());
+    // The main window is built now as well, while the key is derived: it needs neither the settings nor the
+    // database, and opens, in its place and with the settings read, once the start gets there.
+    m_windows.prepareMainWindow();
     QObject::connect(&instance, &SingleInstance::numberReceived, &m_app, [this](const QString& received) {
         m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), received);
     });

@@ -23,7 +23,16 @@ WindowDirectory::WindowDirectory(App& app) : m_app(app)
     m_app.setWindows(*this);
 }
 
-WindowDirectory::~WindowDirectory() = default;
+// A main window built ahead for a start that ended before it opened was never shown, and is gone with the start.
+WindowDirectory::~WindowDirectory()
+{
+    winMain::discardPrepared();
+}
+
+void WindowDirectory::prepareMainWindow()
+{
+    winMain::prepare(m_app);
+}
 
 MainWindowLink& WindowDirectory::mainWindow()
 {

@@ -13,6 +13,8 @@ public:
     explicit WindowDirectory(App& app);
     ~WindowDirectory() override;
 
+    // Builds the main window ahead, hidden: mainWindow() opens it. For the start, while it waits for the database.
+    void prepareMainWindow();
     [[nodiscard]] MainWindowLink& mainWindow() override;
     [[nodiscard]] MainWindowLink* existingMainWindow() override;
     void show(Window window) override;

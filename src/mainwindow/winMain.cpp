@@ -56,13 +56,32 @@ constexpr int resizeEasing = 1;
 
 winMain& winMain::instance(App& app)
 {
-    const bool made = existing() == nullptr;
     winMain& window = OneWindow<winMain>::instance(app);
-    if (made) {
+    if (!window.m_opened) {
+        window.m_opened = true;
+        window.Event_Open();
         window.show();
         window.afterFirstFrame();
     }
     return window;
+}
+
+void winMain::prepare(App& app)
+{
+    static_cast<void>(OneWindow<winMain>::instance(app));
+}
+
+winMain* winMain::existing()
+{
+    winMain* window = OneWindow<winMain>::existing();
+    return window != nullptr && window->m_opened ? window : nullptr;
+}
+
+void winMain::discardPrepared()
+{
+    winMain* window = OneWindow<winMain>::existing();
+    if (window != nullptr && !window->m_opened)
+        delete window;
 }
 
 QString winMain::titleFor(int stageCode, int major, int minor, int bug, int nonRelease)
@@ -88,7 +107,6 @@ winMain::winMain(App& app) : m_app(app)
     AddMenuHandlers();
     m_shownDisableText = m_app.settings().disableText();
     connect(&m_app.settings(), &Settings::changed, this, &winMain::settingsChanged);
-    Event_Open();
 }
 
 winMain::~winMain() = default;

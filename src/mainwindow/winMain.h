@@ -23,15 +23,24 @@ class ToolbarMain;
 
 // The main window: the standard composer for one receiver and the mass composer for many, on two tabs,
 // below the menu bar and the toolbar. It asks the gateway for the route prices and the credit that both
-// tabs show. One instance, made and shown on first use of instance(); closing it ends the program.
+// tabs show. One instance, made and shown on first use of instance(); closing it ends the program. The start may
+// make it ahead, hidden, while the database is still being opened: it counts as the main window only once it has
+// opened (taken its place and shown) at instance().
 class winMain : public QMainWindow, public OneWindow<winMain>, public MainWindowLink
 {
     Q_OBJECT
     friend class OneWindow<winMain>;
 
 public:
-    // Unlike other windows this one is also shown when it is made.
+    // Unlike other windows this one is also shown when it is made, or when the one made ahead opens.
     [[nodiscard]] static winMain& instance(App& app);
+    // Makes the window ahead, hidden and not opened, unless it exists. It reads neither the settings nor the
+    // database until it opens, and follows the settings from then on.
+    static void prepare(App& app);
+    // The opened window, or nullptr.
+    [[nodiscard]] static winMain* existing();
+    // Deletes the window made ahead when it never opened.
+    static void discardPrepared();
     ~winMain() override;
 
     // "Kvelta"; a beta build (stage 2) adds its version and non-release number.
@@ -104,6 +113,7 @@ private:
 
     App& m_app;
     bool m_closing = false;
+    bool m_opened = false;
     // Whether the receiver box has been filled since the window was made.
     bool m_addressbookRead = false;
     // Whether the turn after the window's first frame has come, and what was asked of the service before it.

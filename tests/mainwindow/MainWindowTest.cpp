@@ -375,6 +375,61 @@ TEST_F(MainWindowPosition, TheNextStartOpensWhereTheWindowWasClosed)
     closeAllWindows();
 }
 
+// The start builds the main window while the database is still being opened. Until it opens, nobody finds it as
+// the main window and it shows nowhere; it opens in its stored place, with the settings read after it was built.
+// One that never opens goes with its start, storing no place and quitting nothing.
+TEST_F(MainWindowPosition, AWindowBuiltAheadOpensInItsPlaceWithTheSettingsReadMeanwhile)
+{
+    window().move(37, 52);
+    closeAllWindows();
+    ASSERT_TRUE(
+        m_app.DBprefs().execute(QStringLiteral("UPDATE settings SET disable_text = ?"), {QStringLiteral("True")}));
+
+    TestPlatform next;
+    App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory appWindows(app);
+    ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+    appWindows.prepareMainWindow();
+    const winMain* ahead = OneWindow<winMain>::existing();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_EQ(winMain::existing(), nullptr);
+    EXPECT_EQ(appWindows.existingMainWindow(), nullptr);
+
+    ASSERT_TRUE(app.DBprefs().connect());
+    ASSERT_TRUE(app.settings().load());
+    winMain& w = winMain::instance(app);
+    EXPECT_EQ(&w, ahead);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(winMain::existing(), &w);
+    EXPECT_EQ(w.pos(), QPoint(37, 52));
+    EXPECT_TRUE(MainControls(w).txtAreaMessageStandard->isReadOnly());
+    closeAllWindows();
+}
+
+TEST_F(MainWindowPosition, AWindowBuiltAheadThatNeverOpensGoesWithItsStart)
+{
+    window().move(37, 52);
+    closeAllWindows();
+    TestPlatform next;
+    App app(next.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    ASSERT_TRUE(QFile::copy(m_app.databaseFile(), app.databaseFile()));
+    ASSERT_TRUE(app.DBprefs().connect());
+    {
+        WindowDirectory appWindows(app);
+        appWindows.prepareMainWindow();
+        ASSERT_NE(OneWindow<winMain>::existing(), nullptr);
+        closeAllWindows();
+        EXPECT_NE(OneWindow<winMain>::existing(), nullptr);
+    }
+    EXPECT_EQ(OneWindow<winMain>::existing(), nullptr);
+    const std::optional<RecordSet> rows = app.DBprefs().select(QStringLiteral("SELECT top,left FROM window"));
+    ASSERT_TRUE(rows && rows->RecordCount() == 1);
+    EXPECT_EQ(rows->Field(0, QStringLiteral("top")) + QLatin1Char(',') + rows->Field(0, QStringLiteral("left")),
+              QStringLiteral("52,37"));
+    EXPECT_EQ(next.application.quitCount(), 0);
+}
+
 TEST_F(MainWindowPosition, APlaceOffEveryScreenOpensCentred)
 {
     ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("UPDATE window SET top = ?, left = ?"), {-5000, -5000}));
