@@ -16,9 +16,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace BenchKit {
 
@@ -160,6 +166,39 @@ double load()
 bool loaded()
 {
     return load() > QThread::idealThreadCount() / 2.0;
+}
+
+int slowCores()
+{
+    // Every core runs the loop at the same time, for about a twentieth of a second on a core at full speed: a
+    // host shares a core in slices that a shorter loop may fall between.
+    const int cores = QThread::idealThreadCount();
+    std::vector<double> ms(static_cast<size_t>(cores), 0);
+    std::vector<std::thread> probes;
+    for (int core = 0; core < cores; ++core) {
+        probes.emplace_back([&ms, core] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) != 0)
+                return;
+            QElapsedTimer timer;
+            timer.start();
+            volatile std::uint64_t sum = 0;
+            for (std::uint64_t i = 0; i < 100'000'000; ++i)
+                sum = sum + i * i;
+            ms[static_cast<size_t>(core)] = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        });
+    }
+    for (std::thread& probe : probes)
+        probe.join();
+    // A core this process may not run on was not measured.
+    double fastest = 0;
+    for (const double m : ms) {
+        if (m > 0 && (fastest == 0 || m < fastest))
+            fastest = m;
+    }
+    return static_cast<int>(std::count_if(ms.begin(), ms.end(), [fastest](double m) { return m > fastest * 1.5; }));
 }
 
 void useOffscreenUnlessSet()
@@ -386,6 +425,11 @@ bool Table::add(const Row& row)
     if (result == "FAIL" && loaded()) {
         std::snprintf(text, sizeof text, " (load %.1f on %d cores)", load(), QThread::idealThreadCount());
         result += text;
+    } else if (result == "FAIL") {
+        if (const int slow = slowCores(); slow > 0) {
+            std::snprintf(text, sizeof text, " (%d of %d cores slowed)", slow, QThread::idealThreadCount());
+            result += text;
+        }
     }
     char ratioText[32] = "-";
     if (ratio >= 0)

@@ -33,6 +33,10 @@ constexpr int contactGroups = 20;
 // The machine's load average over the last minute, and whether it is loaded (above half its cores).
 [[nodiscard]] double load();
 [[nodiscard]] bool loaded();
+// How many of the machine's cores run the same short loop at less than two thirds of the fastest one's speed
+// right now: a host that shares its cores with others slows some of them down, which no load average shows, and a
+// figure then depends on the core its thread happened to run on.
+[[nodiscard]] int slowCores();
 
 // Without a platform named, the windows are drawn offscreen, for the program and the bare work alike.
 void useOffscreenUnlessSet();
