@@ -386,23 +386,11 @@ int main(int argc, char* argv[])
     const double openMs = runner.medianMs("AddressbookOpen");
     const double bareOpenMs = runner.medianCounter("AddressbookOpen", "bare");
     const std::string bareOpening = "the rows read with every column, sorted by name";
-    if (large) {
-        table.add(
-            {"address book, first opening in a fresh process, to the list painted (" + contactsText + " contacts)",
-             openMs,
-             bareOpening,
-             bareOpenMs,
-             BenchKit::Unit::Milliseconds,
-             {BenchKit::Target::Kind::RatioAtMost, 1.5}});
-    } else {
-        table.add(
-            {"address book, first opening in a fresh process, to the list painted (" + contactsText + " contacts)",
-             openMs,
-             bareOpening,
-             bareOpenMs,
-             BenchKit::Unit::Milliseconds,
-             {BenchKit::Target::Kind::Below, 70}});
-    }
+    // At a million contacts against the bare work; at the usual size in milliseconds.
+    const BenchKit::Target openTarget = large ? BenchKit::Target{BenchKit::Target::Kind::RatioAtMost, 1.5}
+                                              : BenchKit::Target{BenchKit::Target::Kind::Below, 70};
+    table.add({"address book, first opening in a fresh process, to the list painted (" + contactsText + " contacts)",
+               openMs, bareOpening, bareOpenMs, BenchKit::Unit::Milliseconds, openTarget});
     table.add({"every search keystroke to the list painted, Backspace to the empty text included",
                runner.medianMs("SearchKey"),
                "the search's statement stepped (empty: the group read), every column read",

@@ -3,8 +3,8 @@
 // with such a template in its list, to the list painted (200 ms). Beside the first, Qt's own editor showing the
 // same characters in lines of 2,000; beside the second, the templates read through SQLCipher's C API.
 #include "BenchKit.h"
+#include "BenchProgram.h"
 
-#include "app/WindowDirectory.h"
 #include "controls/ListBox.h"
 #include "controls/TextArea.h"
 #include "core/App.h"
@@ -14,7 +14,6 @@
 #include "messages/winVorlage.h"
 
 #include "testkit/MainControls.h"
-#include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
 #include <QApplication>
@@ -48,12 +47,8 @@ int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
     BenchKit::Runner runner(argc, argv);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    TestPlatform platform;
-    App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    WindowDirectory windows(app);
+    BenchProgram program(argc, argv);
+    App& app = program.app;
     const QString word = longWord();
     if (!app.CreateDBprefs() || !MessageTemplates::save(app.DBprefs(), {QStringLiteral("Hallo"), word})) {
         std::fprintf(stderr, "could not store the templates: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));

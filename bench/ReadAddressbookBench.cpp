@@ -1,15 +1,14 @@
 // Times the receiver box of the main window with 50,000 contacts: its fill (the rows read and put into the box)
 // beside the bare SQLCipher read of the same statement, within 1.3x of it; and one key typed with completion.
 #include "BenchKit.h"
+#include "BenchProgram.h"
 
-#include "app/WindowDirectory.h"
 #include "core/App.h"
 #include "core/ContactStore.h"
 #include "core/Database.h"
 #include "mainwindow/winMain.h"
 
 #include "testkit/MainControls.h"
-#include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -57,12 +56,8 @@ int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
     BenchKit::Runner runner(argc, argv);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    TestPlatform platform;
-    App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    WindowDirectory windows(app);
+    BenchProgram program(argc, argv);
+    App& app = program.app;
     if (!app.CreateDBprefs() || !BenchKit::fillContacts(app.DBprefs())) {
         std::fprintf(stderr, "could not fill the address book: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;

@@ -4,6 +4,7 @@
 // list shows date and time as stored, so the bare side converts nothing either. Targets: under 50 ms at 10,000
 // messages, within 1.3x of the bare read at 1,000,000. One stored status answer is timed as well.
 #include "BenchKit.h"
+#include "BenchProgram.h"
 
 #include "core/App.h"
 #include "core/Database.h"
@@ -15,7 +16,6 @@
 
 #include "app/WindowDirectory.h"
 #include "controls/ListBox.h"
-#include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -116,12 +116,9 @@ int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
     BenchKit::Runner runner(argc, argv);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    TestPlatform platform;
-    App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
-    WindowDirectory windows(app);
+    BenchProgram program(argc, argv);
+    App& app = program.app;
+    WindowDirectory& windows = program.windows;
     if (!app.CreateDBprefs()) {
         std::fprintf(stderr, "could not make the database: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/WindowDirectory.h"
+#include "core/App.h"
+
+#include "testkit/TestPlatform.h"
+
+#include <QApplication>
+#include <QUrl>
+
+// The program on the test kit's seams, as a benchmark that drives its windows in its own process makes it: the
+// application object, which no closed window ends, the App on a service address that leads nowhere, and its
+// windows. Made after BenchKit::Runner, which takes its own options out of the arguments first.
+struct BenchProgram
+{
+    BenchProgram(int& argc, char* argv[]) : application(argc, argv) { QApplication::setQuitOnLastWindowClosed(false); }
+
+    QApplication application;
+    TestPlatform platform;
+    App app{platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9"))};
+    WindowDirectory windows{app};
+};
