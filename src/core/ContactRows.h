@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/Contact.h"
+#include "core/SharedArray.h"
+#include "platform/LargeBlock.h"
 
 #include <QByteArrayView>
-#include <QList>
 #include <QString>
 
 #include <array>
@@ -96,8 +97,7 @@ private:
     };
     struct Block
     {
-        std::unique_ptr<char[]> bytes;
-        qsizetype size = 0;
+        LargeBlock bytes;
         qsizetype used = 0;
     };
 
@@ -107,7 +107,7 @@ private:
     [[nodiscard]] Row store(const Contact& contact);
     [[nodiscard]] const char* textsOf(const Row& r) const
     {
-        return m_blocks[static_cast<size_t>(r.block)]->bytes.get() + r.start;
+        return m_blocks[static_cast<size_t>(r.block)]->bytes.data() + r.start;
     }
     // Calls visit(row, texts) for the rows in their order while it returns true; false when it stopped.
     template <typename Visit> bool forEach(Visit visit) const
@@ -137,7 +137,6 @@ private:
     // The last block, or a new one, with room for that many bytes more; never a block shared with other rows.
     [[nodiscard]] Block& room(qsizetype bytes);
 
-    // Rows are plain bytes: the list grows by reallocating, which moves large lists without copying them.
-    QList<Row> m_rows;
+    SharedArray<Row> m_rows;
     std::vector<std::shared_ptr<Block>> m_blocks;
 };

@@ -180,8 +180,13 @@ std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* cou
             if (counts != nullptr && groupColumn >= 0 && query.isText(groupColumn)) {
                 const QByteArrayView groupId = query.utf8(groupColumn);
                 if (lastCount == nullptr || groupId != lastGroupId) {
-                    lastGroupId = groupId.toByteArray();
-                    lastCount = &byGroupId[lastGroupId];
+                    // Looked up in place; only a group seen for the first time is copied. Contacts added one
+                    // group after the other change groups at every row.
+                    auto it = byGroupId.find(QByteArray::fromRawData(groupId.data(), groupId.size()));
+                    if (it == byGroupId.end())
+                        it = byGroupId.insert(groupId.toByteArray(), 0);
+                    lastGroupId = it.key();
+                    lastCount = &it.value();
                 }
                 ++*lastCount;
             }

@@ -30,7 +30,16 @@ public:
     [[nodiscard]] char* data() const { return m_data; }
     [[nodiscard]] std::size_t size() const { return m_size; }
 
+    // Makes a block on huge pages at least bytes large, keeping what it holds, without copying it: the system
+    // moves its pages elsewhere if need be, and data() may change. False, and the block as it was, for a block on
+    // ordinary pages or where the system refuses.
+    [[nodiscard]] bool grow(std::size_t bytes);
+
 private:
+    void release();
+
     char* m_data = nullptr;
     std::size_t m_size = 0;
+    // Whether the block is a mapping of its own (huge pages) rather than memory of the heap.
+    bool m_mapped = false;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,5 +70,59 @@ TEST(ContactRowsSharing, RowsAppendedFromOthersKeepTheirTexts)
     EXPECT_EQ(all.field(6, ContactRows::Name), QStringLiteral("Letzter"));
     EXPECT_EQ(more.field(0, ContactRows::Name), QStringLiteral("Anders"));
 }
+
+// Rows appended one by one move to larger blocks and lists as they grow (past 256 KB of rows, past 64 KB and 256 KB
+// of texts): every row keeps its texts, a copy made on the way keeps what it had, and the sort orders them all.
+class ContactRowsGrowing : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(ContactRowsGrowing, EveryRowKeepsItsTextsAndTheSortOrdersThemAll)
+{
+    const int count = GetParam();
+    // Names that begin alike beyond a sort key's sixteen bytes, some unset, some equal.
+    std::vector<QByteArray> names(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (i % 97 != 0)
+            names[static_cast<size_t>(i)] =
+                "Gemeinschaftspraxis Dr. " + QByteArray::number((i * 7919) % (count / 3 + 1));
+    }
+    const auto name = [&names](int i) { return names[static_cast<size_t>(i)]; };
+    ContactRows rows;
+    ContactRows half;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray first = QByteArray::number(i);
+        const QByteArray n = name(i);
+        rows.appendUtf8(i, {n.isNull() ? QByteArrayView() : QByteArrayView(n), first, "Firma", "0049"});
+        if (i == count / 2)
+            half = rows;
+    }
+    half.setField(0, ContactRows::Company, QStringLiteral("Geändert"));
+    ASSERT_EQ(rows.size(), count);
+    ASSERT_EQ(half.size(), count / 2 + 1);
+    EXPECT_EQ(rows.field(0, ContactRows::Company), QStringLiteral("Firma"));
+    EXPECT_EQ(half.field(0, ContactRows::Company), QStringLiteral("Geändert"));
+    EXPECT_EQ(half.field(count / 2, ContactRows::FirstName), QString::number(count / 2));
+
+    rows.sortByName();
+    std::vector<int> expected(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        expected[static_cast<size_t>(i)] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const QByteArray& na = names[static_cast<size_t>(a)];
+        const QByteArray& nb = names[static_cast<size_t>(b)];
+        if (na.isNull() || nb.isNull())
+            return na.isNull() && !nb.isNull();
+        return na < nb;
+    });
+    for (int row = 0; row < count; ++row) {
+        const int i = expected[static_cast<size_t>(row)];
+        ASSERT_EQ(rows.id(row), i) << "row " << row;
+        ASSERT_EQ(rows.utf8(row, ContactRows::FirstName), QByteArray::number(i)) << "row " << row;
+        ASSERT_EQ(rows.isNull(row, ContactRows::Name), name(i).isNull()) << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ContactRowsGrowing, testing::Values(10, 7000, 60000));
 
 } // namespace
