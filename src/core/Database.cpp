@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/DatabaseKey.h"
 #include "core/Statement.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -36,6 +37,34 @@ QByteArray fileIdentity(const QByteArray& file)
            QByteArray::number(static_cast<qlonglong>(status.st_size)) + ':' +
            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
+}
+
+// A connection to the file with the key given, its first page read (which derives a passphrase's key); none when
+// any of it fails. A connection is used by one thread only: without its own mutex, reading a value does not lock
+// and unlock it each time, which over tens of thousands of rows costs more than the reading.
+sqlite3* openKeyed(const QByteArray& file, const QByteArray& key, int flags)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_extended_result_codes(db, 0) != SQLITE_OK || sqlite3_busy_timeout(db, busyTimeoutMs) != SQLITE_OK ||
+        sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// The same with the key derived from the passphrase here (DatabaseKey), in half the time SQLCipher takes; none
+// where the file has no salt yet or that key does not open it, and the passphrase goes the usual way then.
+sqlite3* openWithDerivedKey(const QByteArray& file, const QByteArray& passphrase, int flags)
+{
+    QByteArray raw = DatabaseKey::rawKeyFor(file, passphrase);
+    if (raw.isEmpty())
+        return nullptr;
+    sqlite3* db = openKeyed(file, raw, flags);
+    raw.fill('\0');
+    return db;
 }
 
 } // namespace
@@ -88,13 +117,11 @@ Database::Connecting Database::connectAhead(const QString& path, const QByteArra
     connecting.m_made = std::async(std::launch::async, [file = path.toUtf8(), key] {
         Connecting::Made made;
         made.identity = fileIdentity(file);
-        sqlite3* db = nullptr;
-        // The same steps as open()'s, and the first read of the schema, which derives the key.
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-            sqlite3_extended_result_codes(db, 0) != SQLITE_OK || sqlite3_busy_timeout(db, busyTimeoutMs) != SQLITE_OK ||
-            sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
-            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            made.identity.isEmpty() || fileIdentity(file) != made.identity) {
+        // The same steps as open()'s, and the first read of the schema.
+        sqlite3* db = openWithDerivedKey(file, key, SQLITE_OPEN_READWRITE);
+        if (db == nullptr)
+            db = openKeyed(file, key, SQLITE_OPEN_READWRITE);
+        if (db == nullptr || made.identity.isEmpty() || fileIdentity(file) != made.identity) {
             sqlite3_close_v2(db);
             return Connecting::Made{};
         }
@@ -155,9 +182,12 @@ bool Database::open(int flags)
 {
     close();
     const QByteArray file = m_path.toUtf8();
+    if (sqlite3* derived = openWithDerivedKey(file, m_key, flags)) {
+        m_db = derived;
+        return proveKey();
+    }
+    // The usual way, which also reports what went wrong.
     sqlite3* db = nullptr;
-    // A connection is used by one thread only: without its own mutex, reading a value does not lock and
-    // unlock it each time, which over tens of thousands of rows costs more than the reading.
     int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();

@@ -1,12 +1,19 @@
 #include "core/Database.h"
+#include "core/DatabaseKey.h"
 
 #include "BuildSettings.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -224,6 +231,82 @@ TEST_F(DatabaseFile, AConnectionBegunAheadReportsWhatConnectWould)
     static_cast<void>(Database::connectAhead(path(), key()));
     Database same(path(), key());
     EXPECT_TRUE(same.connect());
+}
+
+// Runs the statements on a connection of SQLCipher's own, opened with that key; the first column of the last
+// statement's rows, or nothing when the file does not open with the key.
+std::optional<QStringList> withKey(const QString& file, const QByteArray& key, const std::vector<const char*>& sql)
+{
+    sqlite3* db = nullptr;
+    std::optional<QStringList> rows;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_key(db, key.constData(), static_cast<int>(key.size())) == SQLITE_OK) {
+        rows = QStringList();
+        for (const char* statement : sql) {
+            rows->clear();
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, statement, -1, &stmt, nullptr) != SQLITE_OK) {
+                rows.reset();
+                break;
+            }
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                rows->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE) {
+                rows.reset();
+                break;
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+TEST_F(DatabaseFile, TheKeyDerivedHereIsTheKeySQLCipherDerivesFromThePassphrase)
+{
+    ASSERT_TRUE(withKey(path(), key(), {"CREATE TABLE t (v varchar)", "INSERT INTO t VALUES ('eins')"}));
+    const QByteArray raw = DatabaseKey::rawKeyFor(QFile::encodeName(path()), key());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^x'[0-9A-F]{64}'$")).match(QString::fromLatin1(raw)).hasMatch())
+        << raw.constData();
+    // What one writes, the other reads, both ways.
+    EXPECT_EQ(withKey(path(), raw, {"INSERT INTO t VALUES ('zwei')", "SELECT v FROM t"}),
+              QStringList({QStringLiteral("eins"), QStringLiteral("zwei")}));
+    EXPECT_EQ(withKey(path(), key(), {"SELECT v FROM t"}),
+              QStringList({QStringLiteral("eins"), QStringLiteral("zwei")}));
+    // Another passphrase gives another key, which opens nothing; and the salt is the file's own.
+    const QByteArray other = DatabaseKey::rawKeyFor(QFile::encodeName(path()), "a-different-key-of-thirty-six-chars!");
+    EXPECT_NE(other, raw);
+    EXPECT_FALSE(withKey(path(), other, {"SELECT v FROM t"}));
+    ASSERT_TRUE(withKey(path(QStringLiteral("second.pref")), key(), {"CREATE TABLE t (v varchar)"}));
+    EXPECT_NE(DatabaseKey::rawKeyFor(QFile::encodeName(path(QStringLiteral("second.pref"))), key()), raw);
+    // The program's own connections open it too, and see what was written.
+    Database db(path(), key());
+    ASSERT_TRUE(db.connect());
+    EXPECT_EQ(db.select(QStringLiteral("SELECT count(*) FROM t"))->Field(0, 0), QStringLiteral("2"));
+}
+
+TEST_F(DatabaseFile, AFileWithoutItsSaltYetHasNoKeyDerivedHere)
+{
+    const QByteArray missing = QFile::encodeName(path(QStringLiteral("missing.pref")));
+    EXPECT_TRUE(DatabaseKey::rawKeyFor(missing, key()).isEmpty());
+    for (const int bytes : {0, 15}) {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(QByteArray(bytes, 'a')), bytes);
+        file.close();
+        EXPECT_TRUE(DatabaseKey::rawKeyFor(QFile::encodeName(path()), key()).isEmpty()) << bytes << " bytes";
+    }
+    // A file that is not a database of ours is refused as before, the key derived here or not.
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(QByteArray(4096, 'a')), 4096);
+    file.close();
+    Database db(path(), key());
+    EXPECT_FALSE(db.connect());
+    EXPECT_EQ(db.lastErrorCode(), 26);
+    EXPECT_FALSE(db.isOpen());
 }
 
 TEST(DatabaseQuoting, QuotesIdentifiers)
