@@ -8,11 +8,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +30,92 @@ constexpr int waitMs = 2000;
 constexpr int startWaitMs = 10000;
 constexpr int retryMs = 50;
 const QString socketName = QStringLiteral("kvelta.socket");
+
+// A descriptor that is closed with its owner.
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    [[nodiscard]] int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// A connection to the socket at that path, made within waitMs; an invalid descriptor where nobody listens there.
+// A running instance that is slow to take connections keeps a start waiting at most that long.
+Descriptor connectTo(const QString& path)
+{
+    const QByteArray name = path.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || name.contains('\0') || static_cast<size_t>(name.size()) >= sizeof(address.sun_path))
+        return Descriptor(-1);
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
+        return Descriptor(-1);
+    const timeval limit{waitMs / 1000, (waitMs % 1000) * 1000};
+    if (::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0)
+        return Descriptor(-1);
+    int connected = -1;
+    do {
+        connected = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (connected != 0 && errno == EINTR);
+    if (connected != 0)
+        return Descriptor(-1);
+    return socket;
+}
+
+// Writes all of it; false where the connection broke or stalled for waitMs.
+bool writeAll(int socket, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t sent =
+            ::send(socket, bytes.constData() + written, static_cast<size_t>(bytes.size() - written), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        written += sent;
+    }
+    return true;
+}
+
+// The first line that arrives before the deadline, its line end included; what came where none did.
+QByteArray readLine(int socket, const QDeadlineTimer& deadline)
+{
+    QByteArray received;
+    while (!received.contains('\n') && received.size() <= SingleInstanceMessage::maxBytes) {
+        pollfd watched{socket, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char chunk[256];
+        const ssize_t read = ::recv(socket, chunk, sizeof chunk, 0);
+        if (read < 0 && errno == EINTR)
+            continue;
+        // Closed, or broken: nothing more comes.
+        if (read <= 0)
+            break;
+        received.append(chunk, read);
+    }
+    const qsizetype end = received.indexOf('\n');
+    return end >= 0 ? received.left(end + 1) : received;
+}
 
 } // namespace
 
@@ -110,27 +203,16 @@ SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>&
 
 SingleInstance::Delivery SingleInstance::deliver(const QByteArray& message) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(waitMs))
+    const Descriptor socket = connectTo(m_serverName);
+    if (socket.get() < 0)
         return Delivery::NotListening;
     // A socket of another user's program gets nothing, not even the wish to be seen.
-    if (!SingleInstanceServer::isSameUser(socket.socketDescriptor())) {
-        socket.abort();
+    if (!SingleInstanceServer::isSameUser(socket.get()))
         return Delivery::Refused;
-    }
-    if (socket.write(message) != message.size())
+    if (!writeAll(socket.get(), message))
         return Delivery::NotListening;
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(waitMs))
-            return Delivery::NotListening;
-    }
     // A connection cut before the answer (the running one had too many) delivered nothing for sure.
-    const QDeadlineTimer deadline(waitMs);
-    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
-        socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-    const bool taken = socket.canReadLine() && socket.readLine() == SingleInstanceMessage::taken;
-    socket.abort();
+    const bool taken = readLine(socket.get(), QDeadlineTimer(waitMs)) == SingleInstanceMessage::taken;
     return taken ? Delivery::Delivered : Delivery::NotConfirmed;
 }
 

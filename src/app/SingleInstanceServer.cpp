@@ -2,24 +2,56 @@
 
 #include "app/SingleInstanceMessage.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-void drop(QLocalSocket* socket)
-{
-    socket->abort();
-    socket->deleteLater();
-}
+// Connections the system holds for the running instance until it takes them.
+constexpr int backlog = 128;
+// After the system refused a descriptor for a new connection, so long before taking connections again.
+constexpr int pauseAfterRefusalMs = 50;
 
 } // namespace
+
+// One later start's connection: its descriptor, what it sent so far, and the watch over both.
+class SingleInstanceServer::Connection : public QObject
+{
+public:
+    Connection(int descriptor, QObject* parent) : QObject(parent), m_descriptor(descriptor) {}
+    ~Connection() override { close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    [[nodiscard]] int descriptor() const { return m_descriptor; }
+    QByteArray received;
+    QSocketNotifier* readable = nullptr;
+    QTimer* idle = nullptr;
+
+    // Ends the connection; what was written before stays readable for the other end.
+    void close()
+    {
+        if (readable != nullptr)
+            readable->setEnabled(false);
+        if (idle != nullptr)
+            idle->stop();
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+
+private:
+    int m_descriptor;
+};
 
 bool SingleInstanceServer::isSameUser(qintptr descriptor)
 {
@@ -40,80 +72,114 @@ SingleInstanceServer::SingleInstanceServer(int idleTimeoutMs, int maxConnections
 
 SingleInstanceServer::~SingleInstanceServer()
 {
-    // The connections go with the server, and tell this object as they go: while it is still whole.
-    delete m_server;
+    if (m_listening < 0)
+        return;
+    // Only the running instance made the socket, and it goes with it.
+    ::close(m_listening);
+    ::unlink(m_path.constData());
 }
 
 bool SingleInstanceServer::listen(const QString& serverName)
 {
-    if (m_server == nullptr) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceServer::acceptConnections);
-    }
-    if (m_server->isListening())
+    if (m_listening >= 0)
         return true;
-    // The caller holds the lock, so a socket still there was left behind by one that crashed.
-    QLocalServer::removeServer(serverName);
-    return m_server->listen(serverName);
+    const QByteArray path = serverName.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || path.contains('\0') || static_cast<size_t>(path.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return false;
+    // The caller holds the lock, so a socket still there was left behind by one that crashed. Nobody can connect
+    // between the bind and the listen, so the socket is the user's alone before anyone can.
+    ::unlink(path.constData());
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(descriptor, backlog) != 0) {
+        ::close(descriptor);
+        ::unlink(path.constData());
+        return false;
+    }
+    m_listening = descriptor;
+    m_path = path;
+    m_accepting = new QSocketNotifier(m_listening, QSocketNotifier::Read, this);
+    connect(m_accepting, &QSocketNotifier::activated, this, &SingleInstanceServer::acceptConnections);
+    return true;
 }
 
 void SingleInstanceServer::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!isSameUser(socket->socketDescriptor())) {
-            drop(socket);
+    for (;;) {
+        const int descriptor = ::accept4(m_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == EINTR)
+                continue;
+            // Out of descriptors: the connections wait in the backlog meanwhile, rather than this thread
+            // spinning on a socket that stays readable.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                m_accepting->setEnabled(false);
+                QTimer::singleShot(pauseAfterRefusalMs, this, [this] { m_accepting->setEnabled(true); });
+            }
+            return;
+        }
+        if (!isSameUser(descriptor)) {
+            ::close(descriptor);
             continue;
         }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto* connection = new Connection(descriptor, this);
         // A later start writes its line right after connecting: mostly it is here already.
-        socket->waitForReadyRead(0);
-        if (socket->canReadLine()) {
-            readMessage(socket);
+        if (receive(connection))
             continue;
-        }
         if (static_cast<int>(m_silent.size()) >= m_maxConnections) {
-            QLocalSocket* oldest = m_silent.front();
-            m_silent.pop_front();
+            Connection* oldest = m_silent.front();
             drop(oldest);
         }
-        m_silent.push_back(socket);
-        connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        m_silent.push_back(connection);
+        connection->readable = new QSocketNotifier(descriptor, QSocketNotifier::Read, connection);
+        connect(connection->readable, &QSocketNotifier::activated, this, [this, connection] { receive(connection); });
         // A connection that stays silent holds a descriptor and a place.
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, [this, socket] {
-            forget(socket);
-            drop(socket);
-        });
-        idle->start(m_idleTimeoutMs);
+        connection->idle = new QTimer(connection);
+        connection->idle->setSingleShot(true);
+        connect(connection->idle, &QTimer::timeout, this, [this, connection] { drop(connection); });
+        connection->idle->start(m_idleTimeoutMs);
     }
 }
 
-void SingleInstanceServer::forget(QLocalSocket* socket)
+bool SingleInstanceServer::receive(Connection* connection)
 {
-    const auto found = std::find(m_silent.begin(), m_silent.end(), socket);
-    if (found != m_silent.end())
-        m_silent.erase(found);
-}
-
-void SingleInstanceServer::readMessage(QLocalSocket* socket)
-{
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > SingleInstanceMessage::maxBytes) {
-            forget(socket);
-            drop(socket);
+    if (connection->descriptor() < 0)
+        return true;
+    for (;;) {
+        char chunk[1024];
+        const ssize_t read = ::recv(connection->descriptor(), chunk, sizeof chunk, 0);
+        if (read > 0) {
+            connection->received.append(chunk, read);
+            const qsizetype end = connection->received.indexOf('\n');
+            if (end >= 0) {
+                // A connection says one line; whatever follows it is not listened to.
+                serve(connection, connection->received.left(end + 1));
+                return true;
+            }
+            if (connection->received.size() > SingleInstanceMessage::maxBytes) {
+                drop(connection);
+                return true;
+            }
+            continue;
         }
-        return;
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return false;
+        // Ended, or broken, before a whole line.
+        drop(connection);
+        return true;
     }
-    forget(socket);
-    // A connection says one line; whatever follows it is not listened to, nor is its idle timer.
-    socket->disconnect(this);
-    for (QTimer* idle : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-        idle->stop();
-    // One byte more than a message may hold: a longer line is read only in part and then refused.
-    const QByteArray line = socket->readLine(SingleInstanceMessage::maxBytes + 1);
+}
+
+void SingleInstanceServer::serve(Connection* connection, const QByteArray& line)
+{
+    forget(connection);
     const std::optional<SingleInstanceMessage::Message> message = SingleInstanceMessage::read(line);
     if (message) {
         // Queued to the windows' thread: from here on the request waits in its queue and is not lost.
@@ -125,8 +191,26 @@ void SingleInstanceServer::readMessage(QLocalSocket* socket)
             emit numberReceived(message->number);
             break;
         }
-        socket->write(SingleInstanceMessage::taken);
+        // Six bytes into a connection that has sent its line and waits: the system takes them at once, and they
+        // stay readable after the connection is closed.
+        static_cast<void>(::send(connection->descriptor(), SingleInstanceMessage::taken,
+                                 std::strlen(SingleInstanceMessage::taken), MSG_NOSIGNAL));
     }
-    // Written out before the connection ends.
-    socket->disconnectFromServer();
+    connection->close();
+    connection->deleteLater();
+}
+
+void SingleInstanceServer::forget(Connection* connection)
+{
+    const auto found = std::find(m_silent.begin(), m_silent.end(), connection);
+    if (found != m_silent.end())
+        m_silent.erase(found);
+}
+
+void SingleInstanceServer::drop(Connection* connection)
+{
+    forget(connection);
+    connection->close();
+    // Not at once: it may be its own watch that called.
+    connection->deleteLater();
 }

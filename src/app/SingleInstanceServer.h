@@ -5,8 +5,7 @@
 
 #include <deque>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // The running instance's end of the socket. It lives in a thread of its own, so that a later start gets its
 // answer even while the windows are busy, and so that a start within this process can wait for it.
@@ -15,6 +14,9 @@ class QLocalSocket;
 // sent a complete line yet are bounded in number: beyond the bound the oldest silent one makes room, and a
 // connection whose line is there already is served at once, so that a flood of silent connections cannot keep
 // a hand-over out for longer than a few of its retries.
+//
+// A Unix socket of the C library's, watched by the thread's event loop: the program does without Qt Network,
+// whose library and the ones it brings along cost every start time and memory.
 class SingleInstanceServer : public QObject
 {
     Q_OBJECT
@@ -34,13 +36,20 @@ signals:
     void activationRequested();
 
 private:
+    class Connection;
+
     void acceptConnections();
-    void forget(QLocalSocket* socket);
-    void readMessage(QLocalSocket* socket);
+    // Reads what has arrived; true once the connection is done with (served or dropped).
+    bool receive(Connection* connection);
+    void serve(Connection* connection, const QByteArray& line);
+    void forget(Connection* connection);
+    void drop(Connection* connection);
 
     const int m_idleTimeoutMs;
     const int m_maxConnections;
-    QLocalServer* m_server = nullptr;
+    int m_listening = -1;
+    QByteArray m_path;
+    QSocketNotifier* m_accepting = nullptr;
     // Open connections without a complete line yet, the oldest first.
-    std::deque<QLocalSocket*> m_silent;
+    std::deque<Connection*> m_silent;
 };

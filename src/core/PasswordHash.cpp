@@ -1,10 +1,10 @@
 #include "core/PasswordHash.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QList>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+
+#include <openssl/evp.h>
 
 #include <array>
 #include <optional>
@@ -37,8 +37,14 @@ QString folded(const QString& text)
 
 QByteArray derive(const QString& password, const QByteArray& salt, int count)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, folded(password).toUtf8(), salt, count,
-                                              digestBytes);
+    // OpenSSL's PBKDF2, as SQLCipher uses it: Qt's would bring Qt Network, its library, into every start.
+    const QByteArray secret = folded(password).toUtf8();
+    QByteArray digest(digestBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), static_cast<int>(secret.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                          count, EVP_sha256(), digestBytes, reinterpret_cast<unsigned char*>(digest.data())) != 1)
+        return {};
+    return digest;
 }
 
 // Strict base64: only the canonical encoding of exactly `size` bytes is accepted.

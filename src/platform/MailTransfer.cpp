@@ -1,8 +1,8 @@
 #include "platform/MailTransfer.h"
 
 #include "platform/CurlLibrary.h"
+#include "platform/HostAddress.h"
 
-#include <QHostAddress>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -22,7 +22,7 @@ MailOutcome failed(const QString& text)
 // A host name or an address, nothing that could change the meaning of the address libcurl is given.
 bool isPlainHost(const QString& host)
 {
-    if (QHostAddress(host).protocol() != QAbstractSocket::UnknownNetworkLayerProtocol)
+    if (HostAddress::family(host) != HostAddress::Family::None)
         return true;
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
                                                         "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*\\.?$"));
@@ -53,8 +53,7 @@ bool MailTransfer::isLoopback(const QString& host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return address.protocol() != QAbstractSocket::UnknownNetworkLayerProtocol && address.isLoopback();
+    return HostAddress::isLoopback(host);
 }
 
 std::optional<MailOutcome> MailTransfer::prepare()
@@ -74,7 +73,7 @@ std::optional<MailOutcome> MailTransfer::prepare()
     if (h == nullptr)
         return failed(QStringLiteral("libcurl could not start a transfer"));
 
-    const bool ipv6 = QHostAddress(m_server.host).protocol() == QAbstractSocket::IPv6Protocol;
+    const bool ipv6 = HostAddress::family(m_server.host) == HostAddress::Family::IPv6;
     m_url = "smtp://" + (ipv6 ? '[' + m_server.host.toLatin1() + ']' : m_server.host.toLatin1()) + ':' +
             QByteArray::number(m_server.port);
     const QByteArray from = '<' + m_from + '>';

@@ -1,6 +1,7 @@
 #include "support/DownloadAddress.h"
 
-#include <QHostAddress>
+#include "platform/HostAddress.h"
+
 #include <QUrl>
 
 namespace {
@@ -9,8 +10,7 @@ bool isLoopbackHttp(const QUrl& url)
 {
     if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
         return false;
-    const QHostAddress host(url.host());
-    return !host.isNull() && host.isLoopback();
+    return HostAddress::isLoopback(url.host());
 }
 
 bool isHttps(const QUrl& url)
