@@ -99,8 +99,7 @@ void ContactRows::appendAll(ContactRows&& other)
     m_blocks.insert(m_blocks.end(), std::make_move_iterator(other.m_blocks.begin()),
                     std::make_move_iterator(other.m_blocks.end()));
     // No reserve of the exact size: for rows appended batch by batch (an import's preview) the list would grow at
-    // every batch, on ordinary pages by a copy of all of it. Growing by appending doubles the list, and so grows
-    // it seldom.
+    // every batch. Growing by appending doubles the list, and so grows it seldom.
     for (qsizetype i = 0; i < other.m_rows.size(); ++i) {
         Row row = other.m_rows.at(i);
         row.block += blocks;

@@ -1,13 +1,17 @@
 #include "core/ReceiverRows.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 
 ReceiverRows ReceiverRows::fromTexts(const QStringList& texts)
 {
     ReceiverRows rows;
-    rows.m_ends.reserve(static_cast<size_t>(texts.size()));
+    rows.m_ends.reserve(texts.size());
     for (const QString& text : texts) {
-        rows.m_utf8.append(text.toUtf8());
+        const QByteArray utf8 = text.toUtf8();
+        if (!utf8.isEmpty())
+            std::copy(utf8.begin(), utf8.end(), rows.m_utf8.extend(utf8.size()));
         rows.m_ends.push_back(rows.m_utf8.size());
     }
     return rows;
@@ -16,9 +20,7 @@ ReceiverRows ReceiverRows::fromTexts(const QStringList& texts)
 void ReceiverRows::append(QByteArrayView name, QByteArrayView phone)
 {
     // One growth of the block and plain copies: this runs once per contact.
-    const qsizetype begin = m_utf8.size();
-    m_utf8.resize(begin + name.size() + phone.size() + 3);
-    char* out = m_utf8.data() + begin;
+    char* out = m_utf8.extend(name.size() + phone.size() + 3);
     if (!name.isEmpty())
         out = std::copy(name.begin(), name.end(), out);
     *out++ = ' ';
@@ -32,8 +34,8 @@ void ReceiverRows::append(QByteArrayView name, QByteArrayView phone)
 QString ReceiverRows::text(qsizetype row) const
 {
     Q_ASSERT(row >= 0 && row < size());
-    const qsizetype begin = row == 0 ? 0 : m_ends[static_cast<size_t>(row - 1)];
-    return QString::fromUtf8(m_utf8.constData() + begin, m_ends[static_cast<size_t>(row)] - begin);
+    const qsizetype begin = row == 0 ? 0 : m_ends.at(row - 1);
+    return QString::fromUtf8(m_utf8.constData() + begin, m_ends.at(row) - begin);
 }
 
 QStringList ReceiverRows::toStringList() const

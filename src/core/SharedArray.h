@@ -10,10 +10,10 @@
 #include <type_traits>
 
 // A list of plain values (copied byte for byte) that copies share until one of them changes it, as QList does,
-// but whose memory comes from LargeBlock: a list of 256 KB and more lies on huge pages, so that filling it
+// but whose memory comes from LargeBlock: a list of hugeFrom bytes and more lies on huge pages, so that filling it
 // takes a page fault per 2 MB instead of one per 4 KB (a list read anew from the database is filled row by row,
 // and its first touch of fresh memory is what it costs most), and it grows by moving its pages, not its values.
-template <typename T> class SharedArray
+template <typename T, size_t hugeFrom = size_t(256) << 10> class SharedArray
 {
     static_assert(std::is_trivially_copyable_v<T>, "the values are moved as bytes");
 
@@ -38,6 +38,15 @@ public:
         return data()[i];
     }
 
+    // Appends count values, not yet written: where they lie, to be written before anything else is done.
+    [[nodiscard]] T* extend(qsizetype count)
+    {
+        Q_ASSERT(count > 0);
+        makeRoom(m_size + count);
+        T* const added = m_storage->values() + m_size;
+        m_size += count;
+        return added;
+    }
     void push_back(const T& value)
     {
         // The value may lie in this list: a copy of it survives the growing.
@@ -81,8 +90,6 @@ private:
 
         LargeBlock block;
     };
-    static constexpr size_t hugeFrom = size_t(256) << 10;
-
     [[nodiscard]] qsizetype capacity() const { return m_storage ? m_storage->capacity() : 0; }
     // Makes the values this list's own, with room for count of them.
     void makeRoom(qsizetype count)
@@ -96,12 +103,14 @@ private:
     }
     void regrow(qsizetype count)
     {
-        // Huge pages from 256 KB on, whole ones: a shorter list would leave most of one empty.
+        // Huge pages from hugeFrom bytes on, whole ones: a shorter list would leave most of one empty.
         size_t bytes = sizeof(T) * static_cast<size_t>(count);
         if (bytes >= hugeFrom)
             bytes = (bytes + LargeBlock::hugePageBytes - 1) / LargeBlock::hugePageBytes * LargeBlock::hugePageBytes;
-        // A list of its own on huge pages grows where it lies: its pages move, its rows are not copied.
-        if (m_storage && m_storage.use_count() == 1 && m_storage->block.grow(bytes))
+        // A list of its own grows where it lies, unless it moves to huge pages now: its pages move, and its values
+        // are not copied (nor, for a while, held twice).
+        if (m_storage && m_storage.use_count() == 1 && (bytes < hugeFrom || m_storage->block.isMapped()) &&
+            m_storage->block.grow(bytes))
             return;
         auto grown = std::make_shared<Storage>(bytes);
         if (grown->block.data() == nullptr)

@@ -90,8 +90,14 @@ bool LargeBlock::grow(std::size_t bytes)
 {
     if (bytes <= m_size)
         return m_data != nullptr;
-    if (!m_mapped)
-        return false;
+    if (!m_mapped) {
+        void* grown = std::realloc(m_data, bytes);
+        if (grown == nullptr)
+            return false;
+        m_data = static_cast<char*>(grown);
+        m_size = bytes;
+        return true;
+    }
 #if defined(__linux__) && defined(MREMAP_FIXED)
     // The pages move to address space that begins at a huge page as well: whole huge pages move as they are.
     const std::size_t size = wholeHugePages(bytes);

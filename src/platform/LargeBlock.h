@@ -30,9 +30,12 @@ public:
     [[nodiscard]] char* data() const { return m_data; }
     [[nodiscard]] std::size_t size() const { return m_size; }
 
-    // Makes a block on huge pages at least bytes large, keeping what it holds, without copying it: the system
-    // moves its pages elsewhere if need be, and data() may change. False, and the block as it was, for a block on
-    // ordinary pages or where the system refuses.
+    // Whether the block is a mapping of its own, on huge pages where the system has them.
+    [[nodiscard]] bool isMapped() const { return m_mapped; }
+
+    // Makes the block at least bytes large, keeping what it holds; data() may change. A mapping moves its pages
+    // elsewhere if need be, never its bytes; a block of the heap is reallocated, which for a large one also moves
+    // pages rather than bytes. False, and the block as it was, where there is no memory for it.
     [[nodiscard]] bool grow(std::size_t bytes);
 
 private:

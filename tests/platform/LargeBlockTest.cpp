@@ -26,6 +26,7 @@ TEST(LargeBlockGrowing, ABlockOnHugePagesGrowsKeepingWhatItHolds)
     constexpr std::size_t mb = std::size_t(1) << 20;
     LargeBlock block(3 * mb);
     ASSERT_NE(block.data(), nullptr);
+    EXPECT_TRUE(block.isMapped());
     ASSERT_GE(block.size(), 3 * mb);
     std::size_t filled = block.size();
     fill(block.data(), 0, filled);
@@ -45,17 +46,19 @@ TEST(LargeBlockGrowing, ABlockOnHugePagesGrowsKeepingWhatItHolds)
     EXPECT_EQ(block.size(), filled);
 }
 
-TEST(LargeBlockGrowing, ABlockOnOrdinaryPagesDoesNotGrowAndStaysAsItWas)
+TEST(LargeBlockGrowing, ABlockOfTheHeapGrowsThereKeepingWhatItHolds)
 {
     for (const LargeBlock::Pages pages : {LargeBlock::Pages::Ordinary, LargeBlock::Pages::Huge}) {
-        // A small block lies on ordinary pages whatever was asked for.
+        // A small block lies on ordinary pages whatever was asked for, and stays on them as it grows.
         LargeBlock block(64 * 1024, pages);
         ASSERT_NE(block.data(), nullptr);
+        EXPECT_FALSE(block.isMapped());
         fill(block.data(), 0, block.size());
-        const char* const before = block.data();
-        EXPECT_FALSE(block.grow(std::size_t(4) << 20));
-        EXPECT_EQ(block.data(), before);
-        EXPECT_EQ(block.size(), std::size_t(64 * 1024));
+        ASSERT_TRUE(block.grow(std::size_t(4) << 20));
+        EXPECT_FALSE(block.isMapped());
+        EXPECT_EQ(block.size(), std::size_t(4) << 20);
+        EXPECT_TRUE(holds(block.data(), 0, 64 * 1024));
+        fill(block.data(), 64 * 1024, block.size());
         EXPECT_TRUE(holds(block.data(), 0, block.size()));
     }
 }
@@ -67,7 +70,7 @@ TEST(LargeBlockGrowing, AMovedBlockLeavesNothingBehind)
     LargeBlock taken = std::move(block);
     EXPECT_EQ(block.data(), nullptr);
     EXPECT_EQ(block.size(), 0u);
-    EXPECT_FALSE(block.grow(1));
+    EXPECT_FALSE(block.isMapped());
     ASSERT_NE(taken.data(), nullptr);
     taken.data()[taken.size() - 1] = 'x';
     EXPECT_EQ(taken.data()[taken.size() - 1], 'x');
