@@ -81,10 +81,7 @@ public:
 private:
     struct Storage
     {
-        explicit Storage(size_t bytes)
-            : block(bytes, bytes >= LargeBlock::hugePageBytes ? LargeBlock::Pages::Huge : LargeBlock::Pages::Ordinary)
-        {
-        }
+        Storage(size_t bytes, LargeBlock::Pages pages) : block(bytes, pages) {}
         [[nodiscard]] T* values() const { return reinterpret_cast<T*>(block.data()); }
         [[nodiscard]] qsizetype capacity() const { return static_cast<qsizetype>(block.size() / sizeof(T)); }
 
@@ -98,21 +95,23 @@ private:
             return;
         if (!m_storage && count == 0)
             return;
-        // Doubling: a list filled row by row grows a few times only.
-        regrow(std::max({count, capacity() * 2, qsizetype(16)}));
+        // Doubling: a list filled row by row grows a few times only. A shared list that only becomes this one's
+        // own keeps its size.
+        regrow(count <= capacity() ? std::max(count, m_size) : std::max({count, capacity() * 2, qsizetype(16)}));
     }
     void regrow(qsizetype count)
     {
         // Huge pages from hugeFrom bytes on, whole ones: a shorter list would leave most of one empty.
         size_t bytes = sizeof(T) * static_cast<size_t>(count);
-        if (bytes >= hugeFrom)
+        const bool huge = bytes >= hugeFrom;
+        if (huge)
             bytes = (bytes + LargeBlock::hugePageBytes - 1) / LargeBlock::hugePageBytes * LargeBlock::hugePageBytes;
         // A list of its own grows where it lies, unless it moves to huge pages now: its pages move, and its values
         // are not copied (nor, for a while, held twice).
-        if (m_storage && m_storage.use_count() == 1 && (bytes < hugeFrom || m_storage->block.isMapped()) &&
+        if (m_storage && m_storage.use_count() == 1 && huge == m_storage->block.isMapped() &&
             m_storage->block.grow(bytes))
             return;
-        auto grown = std::make_shared<Storage>(bytes);
+        auto grown = std::make_shared<Storage>(bytes, huge ? LargeBlock::Pages::Huge : LargeBlock::Pages::Ordinary);
         if (grown->block.data() == nullptr)
             qFatal("out of memory for %lld list entries", static_cast<long long>(count));
         if (m_size > 0)
