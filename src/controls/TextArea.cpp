@@ -11,7 +11,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -22,8 +24,9 @@ QString typedText(const QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return QStringLiteral("\n");
+    // A shortcut (Ctrl+Z, Ctrl+V) is no text, whatever text the event carries.
     const QString text = event->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0)
         return {};
     const char32_t first = text.at(0).isHighSurrogate() && text.size() > 1
                                ? QChar::surrogateToUcs4(text.at(0), text.at(1))
@@ -31,8 +34,35 @@ QString typedText(const QKeyEvent* event)
     return QChar::isPrint(first) ? text : QString();
 }
 
-// The state of a paragraph that continues the one before it without a line end.
-constexpr int softBreakState = 0x50F7;
+// The character format property of a paragraph separator that is a soft break. A paragraph's char format is the
+// format of the separator before it: the mark is kept by the separator itself, so it goes wherever the separator
+// goes (away with it when it is deleted, back with it when that is undone) whichever paragraph Qt keeps on a merge.
+constexpr int softBreakProperty = QTextFormat::UserProperty + 0x50F7;
+
+bool continuesLine(const QTextBlock& block)
+{
+    return block.isValid() && block.blockNumber() > 0 && block.charFormat().boolProperty(softBreakProperty);
+}
+
+QTextCharFormat withSoftBreak(QTextCharFormat format, bool soft)
+{
+    if (soft)
+        format.setProperty(softBreakProperty, true);
+    else
+        format.clearProperty(softBreakProperty);
+    return format;
+}
+
+// QTextDocument makes a paragraph of these, whatever the text around them: taken as the line ends they stand for,
+// so that every character of a text put in is either kept in a paragraph or is a line end.
+QString withLineEnds(QString text)
+{
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
 
 // Where a line too long to lay out at once is broken softly, from start: after the last blank of the piece, when
 // there is one near its end, so that the break falls between words; never between the halves of a character.
@@ -49,28 +79,36 @@ qsizetype softBreakAt(QStringView line, qsizetype start)
     return end;
 }
 
-// The pieces of text between soft breaks, line ends kept inside them; empty when no line needs breaking.
-std::vector<QStringView> softPieces(QStringView text)
+// One paragraph of a text as the area holds it: the first continues whatever precedes the text, each further one
+// follows a line end or, where it continues the line, a soft break.
+struct Paragraph
 {
-    std::vector<QStringView> pieces;
-    qsizetype pieceStart = 0;
+    QStringView text;
+    bool continuesLine = false;
+};
+
+// The paragraphs of a text with LF line ends.
+std::vector<Paragraph> paragraphsOf(QStringView text)
+{
+    std::vector<Paragraph> paragraphs;
     qsizetype lineStart = 0;
-    while (lineStart <= text.size()) {
+    while (true) {
         qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
         if (lineEnd < 0)
             lineEnd = text.size();
-        if (lineEnd - lineStart > TextArea::softLineCharacters) {
-            const QStringView line = text.sliced(lineStart, lineEnd - lineStart);
-            for (qsizetype at = softBreakAt(line, 0); at < line.size(); at = softBreakAt(line, at)) {
-                pieces.push_back(text.sliced(pieceStart, lineStart + at - pieceStart));
-                pieceStart = lineStart + at;
-            }
-        }
+        const QStringView line = text.sliced(lineStart, lineEnd - lineStart);
+        qsizetype at = 0;
+        bool continues = false;
+        do {
+            const qsizetype next = line.size() > TextArea::softLineCharacters ? softBreakAt(line, at) : line.size();
+            paragraphs.push_back({line.sliced(at, next - at), continues});
+            continues = true;
+            at = next;
+        } while (at < line.size());
+        if (lineEnd == text.size())
+            return paragraphs;
         lineStart = lineEnd + 1;
     }
-    if (!pieces.empty())
-        pieces.push_back(text.sliced(pieceStart));
-    return pieces;
 }
 
 } // namespace
@@ -91,26 +129,23 @@ QString TextArea::text() const
 
 QString TextArea::plainText() const
 {
-    if (!m_softBreaks)
-        return toPlainText();
+    // Not toPlainText(): it gives a no-break space as a blank and a line separator as a line end, which the user
+    // did not put in.
     QString joined;
     joined.reserve(document()->characterCount());
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin() && block.userState() != softBreakState)
+        if (block != document()->begin() && !continuesLine(block))
             joined.append(QLatin1Char('\n'));
         joined.append(block.text());
     }
-    // As toPlainText() gives it.
-    joined.replace(QChar::Nbsp, QLatin1Char(' '));
     return joined;
 }
 
 void TextArea::setText(const QString& text)
 {
-    const QString shown = LineEnds::toDisplay(text);
-    const std::vector<QStringView> pieces = softPieces(shown);
-    m_softBreaks = !pieces.empty();
-    if (!m_softBreaks) {
+    const QString shown = withLineEnds(LineEnds::toDisplay(text));
+    const std::vector<Paragraph> paragraphs = paragraphsOf(shown);
+    if (std::none_of(paragraphs.begin(), paragraphs.end(), [](const Paragraph& p) { return p.continuesLine; })) {
         setPlainText(shown);
         return;
     }
@@ -118,47 +153,108 @@ void TextArea::setText(const QString& text)
         // The change is told once the soft breaks are marked, so that text() is whole for whoever listens.
         const QSignalBlocker quiet(this);
         QString broken;
-        broken.reserve(shown.size() + static_cast<qsizetype>(pieces.size()));
-        for (size_t i = 0; i < pieces.size(); ++i) {
+        broken.reserve(shown.size() + static_cast<qsizetype>(paragraphs.size()));
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
             if (i > 0)
                 broken.append(QLatin1Char('\n'));
-            broken.append(pieces[i]);
+            broken.append(paragraphs[i].text);
         }
         setPlainText(broken);
-        // The block that begins each piece after the first continues the one before it.
-        qsizetype pieceStart = 0;
-        size_t next = 1;
-        for (QTextBlock block = document()->begin(); block.isValid() && next < pieces.size(); block = block.next()) {
-            const qsizetype nextStart = pieceStart + pieces[next - 1].size() + 1;
-            if (block.position() == nextStart) {
-                block.setUserState(softBreakState);
-                pieceStart = nextStart;
-                ++next;
+        // Setting the text empties the undo stack; marking the soft breaks must not be a step the user can undo.
+        QTextDocument* const doc = document();
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor marker(doc);
+        marker.beginEditBlock();
+        QTextBlock block = doc->begin();
+        for (const Paragraph& paragraph : paragraphs) {
+            if (paragraph.continuesLine) {
+                marker.setPosition(block.position());
+                marker.setBlockCharFormat(withSoftBreak(block.charFormat(), true));
             }
+            block = block.next();
         }
+        marker.endEditBlock();
+        doc->setUndoRedoEnabled(undo);
+        doc->setModified(false);
     }
     emit textChanged();
+}
+
+QString TextArea::textOf(const QTextCursor& cursor) const
+{
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QString text;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        // The paragraph's line end or soft break lies just before its first character.
+        if (block.position() > start && !continuesLine(block))
+            text.append(QLatin1Char('\n'));
+        const int from = std::max(start - block.position(), 0);
+        const int to = std::min(end - block.position(), block.length() - 1);
+        if (to > from)
+            text.append(QStringView(block.text()).sliced(from, to - from));
+    }
+    return text;
 }
 
 qsizetype TextArea::room() const
 {
     if (m_limit == 0)
         return std::numeric_limits<qsizetype>::max();
-    // A soft break is no character; a selection across one counts it, which errs on the safe side.
-    const qsizetype kept = TextLength::characters(plainText()) - TextLength::characters(textCursor().selectedText());
+    const qsizetype kept = TextLength::characters(plainText()) - TextLength::characters(textOf(textCursor()));
     return std::max<qsizetype>(0, m_limit - kept);
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event)
 {
-    if (m_limit > 0 && !isReadOnly()) {
-        const QString typed = typedText(event);
-        if (!typed.isEmpty() && TextLength::characters(typed) > room()) {
+    if (!isReadOnly()) {
+        if (m_limit > 0) {
+            const QString typed = typedText(event);
+            if (!typed.isEmpty() && TextLength::characters(typed) > room()) {
+                event->accept();
+                return;
+            }
+        }
+        // Qt would give the new paragraph the format of the one the cursor is in, soft break included, and Shift
+        // would insert a line separator: either way the line end the user typed would not be sent as one.
+        if (event->matches(QKeySequence::InsertParagraphSeparator) ||
+            event->matches(QKeySequence::InsertLineSeparator)) {
+            insertAtCursor(QStringLiteral("\n"));
+            event->accept();
+            return;
+        }
+        const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+        if ((event->key() == Qt::Key_Backspace && plain && deleteAcrossSoftBreak(true)) ||
+            (event->matches(QKeySequence::Delete) && deleteAcrossSoftBreak(false))) {
             event->accept();
             return;
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextArea::deleteAcrossSoftBreak(bool backwards)
+{
+    QTextCursor at = textCursor();
+    if (at.hasSelection())
+        return false;
+    if (backwards) {
+        if (!at.atBlockStart() || !continuesLine(at.block()))
+            return false;
+        while (at.atBlockStart() && continuesLine(at.block()))
+            at.setPosition(at.position() - 1);
+        at.deletePreviousChar();
+    } else {
+        if (!at.atBlockEnd() || !continuesLine(at.block().next()))
+            return false;
+        while (at.atBlockEnd() && continuesLine(at.block().next()))
+            at.setPosition(at.position() + 1);
+        at.deleteChar();
+    }
+    ensureCursorVisible();
+    return true;
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event)
@@ -178,45 +274,48 @@ void TextArea::inputMethodEvent(QInputMethodEvent* event)
     QPlainTextEdit::inputMethodEvent(event);
 }
 
+// Copy, cut, drag and the selection that X11 offers other programs all take the text from here.
+QMimeData* TextArea::createMimeDataFromSelection() const
+{
+    auto mime = std::make_unique<QMimeData>();
+    mime->setText(textOf(textCursor()));
+    // Qt takes ownership of what this returns.
+    return mime.release();
+}
+
 // Paste and drop both come through here; the cursor then holds the selection that the text replaces.
 void TextArea::insertFromMimeData(const QMimeData* source)
 {
-    if (m_limit > 0 && source != nullptr && source->hasText()) {
-        const QString text = source->text();
+    if (source == nullptr || !source->hasText() || isReadOnly())
+        return;
+    QString text = withLineEnds(LineEnds::toDisplay(source->text()));
+    if (m_limit > 0) {
         const qsizetype free = room();
-        if (TextLength::characters(text) > free) {
-            if (free == 0)
-                return;
-            QMimeData cut;
-            cut.setText(TextLength::prefix(text, free).toString());
-            QPlainTextEdit::insertFromMimeData(&cut);
+        if (free == 0)
             return;
-        }
+        if (TextLength::characters(text) > free)
+            text = TextLength::prefix(text, free).toString();
     }
-    if (source != nullptr && source->hasText() && !isReadOnly()) {
-        const QString text = LineEnds::toDisplay(source->text());
-        if (!softPieces(text).empty()) {
-            insertWithSoftBreaks(text);
-            return;
-        }
-    }
-    QPlainTextEdit::insertFromMimeData(source);
+    insertAtCursor(text);
 }
 
-void TextArea::insertWithSoftBreaks(const QString& text)
+void TextArea::insertAtCursor(const QString& text)
 {
-    const std::vector<QStringView> pieces = softPieces(text);
     QTextCursor cursor = textCursor();
-    // The document tells of the change once, at the end of the step, when the soft breaks are marked.
+    // One undo step, and the document tells of the change once, at its end.
     cursor.beginEditBlock();
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) {
-            cursor.insertBlock();
-            cursor.block().setUserState(softBreakState);
-        }
-        cursor.insertText(pieces[i].toString());
+    cursor.removeSelectedText();
+    // Each new paragraph gets its kind of break explicitly: Qt would give the separator the format of the
+    // character before the cursor, which may carry the mark.
+    const QTextCharFormat plain = withSoftBreak(cursor.charFormat(), false);
+    const QTextCharFormat softBreak = withSoftBreak(plain, true);
+    const QTextBlockFormat paragraph = cursor.blockFormat();
+    const std::vector<Paragraph> paragraphs = paragraphsOf(text);
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(paragraph, paragraphs[i].continuesLine ? softBreak : plain);
+        cursor.insertText(paragraphs[i].text.toString(), plain);
     }
-    m_softBreaks = true;
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
