@@ -461,6 +461,28 @@ TEST_P(OlderBackup, RestoresIntoThatVersionsTablesAndIsUpgradedAtTheNextStart)
               QStringList{QStringLiteral("All Contacts")});
 }
 
+// The indexes every start makes are no part of what is saved: a backup holds the tables alone, and restores.
+TEST_F(BackupRestore, ABackupCarriesTheTablesButNotTheIndexes)
+{
+    ASSERT_TRUE(DatabaseSchema::createIndexes(live()));
+    const QString indexes = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                           "ORDER BY name");
+    ASSERT_EQ(column(live(), indexes),
+              (QStringList{QStringLiteral("addressbook_group_id"), QStringLiteral("sent_status_id")}));
+    const QString tables = QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name");
+    takeBackup(documents());
+    {
+        Database backup(documents(), key());
+        ASSERT_TRUE(backup.connect());
+        EXPECT_EQ(column(backup, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE type <> 'table'")),
+                  QStringList());
+        EXPECT_EQ(column(backup, tables), column(live(), tables));
+    }
+    restore(documents());
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+}
+
 // The desktop's own file dialogs, as the two commands open them, are titled "Backup" and nothing more.
 TEST(BackupDialogs, AreTitledBackupAlone)
 {
