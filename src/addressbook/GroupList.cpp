@@ -69,6 +69,8 @@ bool GroupList::deleteSelectedGroup()
     // The first row, all contacts, is never deleted.
     if (row <= 0 || !m_groups.remove(m_model->group(row).id))
         return false;
+    // Removing the current row would make Qt select the row that takes its place; after a delete none is.
+    selectionModel()->clear();
     m_model->remove(row);
     return true;
 }

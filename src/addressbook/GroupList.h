@@ -39,8 +39,8 @@ public:
     // Adds a group named "New Group" and opens the editor on its row, which shows an empty name. Nothing
     // changes when the group cannot be stored.
     bool addGroup();
-    // Deletes the selected group and removes its row; the other rows and their counts stay as they are.
-    // False when no row or the first is selected, or the group could not be deleted.
+    // Deletes the selected group and removes its row, leaving no row selected; the other rows and their counts
+    // stay as they are. False when no row or the first is selected, or the group could not be deleted.
     bool deleteSelectedGroup();
 
 private:

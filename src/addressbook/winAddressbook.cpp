@@ -167,7 +167,7 @@ void winAddressbook::btnAdd_Action()
 void winAddressbook::bevelAddContact_Action()
 {
     listboxAddress->closeOpenEditor();
-    const std::optional<qint64> id = m_contacts.add(listboxGroup->selectedGroupId());
+    const std::optional<qint64> id = m_contacts.add(m_listedGroup);
     if (!id)
         return;
     m_shownSearch.reset();
@@ -245,6 +245,7 @@ void winAddressbook::listboxGroup_Change()
     bevelDeleteGroup->setEnabled(row != 0);
     if (row < 0)
         return;
+    m_listedGroup = listboxGroup->selectedGroupId();
     listGroup();
 }
 
@@ -260,17 +261,20 @@ void winAddressbook::bevelDeleteGroup_Action()
         return;
     if (!m_app.platform().dialogs.askYesNo(Translations::WantToDelete()))
         return;
-    static_cast<void>(listboxGroup->deleteSelectedGroup());
+    // The group deleted is the one chosen last, whose contacts the list still shows: from now on an add or a
+    // search goes to all contacts.
+    if (listboxGroup->deleteSelectedGroup())
+        m_listedGroup = ContactStore::allContacts();
 }
 
 void winAddressbook::listGroup()
 {
-    showContacts(m_search.list(listboxGroup->selectedGroupId()));
+    showContacts(m_search.list(m_listedGroup));
 }
 
 void winAddressbook::search()
 {
-    ShownSearch key{SearchAddressbook->Text(), listboxGroup->selectedGroupId(), m_app.DBprefs().changeStamp()};
+    ShownSearch key{SearchAddressbook->Text(), m_listedGroup, m_app.DBprefs().changeStamp()};
     if (key.stamp && m_shownSearch == key)
         return;
     showContacts(m_search.search(key.groupId, key.text));

@@ -54,9 +54,9 @@ private:
     void bevelAddGroup_Action();
     void bevelDeleteGroup_Action();
 
-    // Lists the selected group's contacts in full.
+    // Lists the listed group's contacts in full.
     void listGroup();
-    // Lists the selected group's contacts that match the search field's whole text.
+    // Lists the listed group's contacts that match the search field's whole text.
     void search();
     void showContacts(ContactRows contacts);
 
@@ -65,6 +65,9 @@ private:
     ContactSearch m_search;
     DesignLayout* m_layout = nullptr;
     ContactListModel* m_contactRows = nullptr;
+    // The group whose contacts the list shows: the group row chosen last. The group list loses its selection
+    // whenever a contact is added or deleted, and what is added or searched then belongs where the user sees it.
+    QString m_listedGroup = ContactStore::allContacts();
     // The search text and group that the contact list shows the result of, and the file's state when it was
     // made. A typed character searches twice in a row, and the second search would find the same rows; a
     // search after anything in the file changed (an import, another window) runs again.

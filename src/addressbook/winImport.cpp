@@ -58,8 +58,9 @@ QString readFailure(CsvLineReader::Failure failure, const QString& path, int lin
                                 .arg(line)
                                 .arg(CsvLineReader::maxLineBytes / (1024 * 1024));
     case CsvLineReader::Failure::TooManyFields:
+        // The text is German on every desktop, and so is its number's thousands separator.
         return unreadable + QStringLiteral("\n\nDie erste Zeile hat mehr als %1 Spalten.")
-                                .arg(QLocale().toString(CsvColumnsTask::maxColumns));
+                                .arg(QLocale(QLocale::German).toString(CsvColumnsTask::maxColumns));
     case CsvLineReader::Failure::None:
     case CsvLineReader::Failure::Unreadable:
         break;

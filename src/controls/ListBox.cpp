@@ -219,6 +219,28 @@ void ListBox::applyColumnShares()
     }
 }
 
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    const bool unselected =
+        cell.isValid() && selectionModel() != nullptr && !selectionModel()->isRowSelected(cell.row(), cell.parent());
+    m_pressedUnselected = unselected ? QPersistentModelIndex(cell) : QPersistentModelIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    const QPersistentModelIndex pressed = m_pressedUnselected;
+    m_pressedUnselected = QPersistentModelIndex();
+    QTableView::mouseReleaseEvent(event);
+    // Qt opens the editor only for a click on a cell that was selected before; a click that selected it now
+    // asks the same of Qt, which waits out the double-click time before it opens the editor.
+    if (m_editOnFirstClick && event->button() == Qt::LeftButton && pressed.isValid() && cell == pressed &&
+        state() != EditingState && !isEditing())
+        static_cast<void>(edit(cell, QAbstractItemView::SelectedClicked, event));
+}
+
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);

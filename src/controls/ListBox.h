@@ -35,6 +35,10 @@ public:
 
     // Tab moves an editor right and Shift+Tab left between these columns, both included.
     void setTabColumns(int first, int last);
+    // With this on, a click on a row not selected yet opens the clicked cell's editor as well, where the cell is
+    // editable and a click on a selected cell would open it. Like that click it waits out the double-click time,
+    // so that a double-click still reaches the list.
+    void setEditOnFirstClick(bool on) { m_editOnFirstClick = on; }
 
     // Column widths as percentages of the list's width, kept as it resizes; a share of 0 hides the column.
     void setColumnShares(std::vector<int> percent);
@@ -64,6 +68,8 @@ signals:
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
@@ -78,4 +84,7 @@ private:
     bool m_shadedRows = false;
     int m_tabFirst = 0;
     int m_tabLast = -1;
+    bool m_editOnFirstClick = false;
+    // The cell under a press on a row that was not selected then.
+    QPersistentModelIndex m_pressedUnselected;
 };

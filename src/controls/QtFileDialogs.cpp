@@ -7,30 +7,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace {
-
-QString caption(const FileDialogRequest& request)
-{
-    if (request.prompt.isEmpty())
-        return request.title;
-    return request.title + QStringLiteral(" - ") + request.prompt;
-}
-
-} // namespace
-
 QtFileDialogs::QtFileDialogs(const SpecialFolders& folders) : m_folders(folders) {}
 
 QtFileDialogs::~QtFileDialogs() = default;
 
 QString QtFileDialogs::saveFile(const FileDialogRequest& request)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption(request), startPath(request),
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
                                         request.filter);
 }
 
 QString QtFileDialogs::openFile(const FileDialogRequest& request)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption(request), startPath(request),
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request),
                                         request.filter);
 }
 

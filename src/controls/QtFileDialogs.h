@@ -4,7 +4,7 @@
 
 class SpecialFolders;
 
-// Real file dialogs; the prompt becomes part of the caption since Qt's dialogs have no prompt line.
+// Real file dialogs, captioned with the request's title alone.
 class QtFileDialogs : public FileDialogs
 {
 public:

@@ -235,6 +235,8 @@ void App::runStartupTail()
 void App::continueStartup()
 {
     releaseNumbers();
+    // The main window stands before an offered update opens over it.
+    static_cast<void>(windows().mainWindow());
     if (m_settings->searchUpdates()) {
         windows().checkForUpdates();
         if (m_quitRequested)

@@ -16,9 +16,9 @@
 
 namespace {
 
-FileDialogRequest backupFileRequest(App& app, const QString& prompt)
+FileDialogRequest backupFileRequest(App& app)
 {
-    return {QStringLiteral("Backup"), prompt, app.platform().folders.documents(), QStringLiteral("backup_kvelta.pref"),
+    return {QStringLiteral("Backup"), app.platform().folders.documents(), QStringLiteral("backup_kvelta.pref"),
             FileTypes::Pref().filter()};
 }
 
@@ -33,8 +33,7 @@ QString withReason(const QString& failure, const DatabaseBackup& copier, const Q
 void restoreChosenFile(App& app)
 {
     Platform& platform = app.platform();
-    const QString file =
-        platform.fileDialogs.openFile(backupFileRequest(app, QStringLiteral("Datenrücksicherung durchführen")));
+    const QString file = platform.fileDialogs.openFile(backupFileRequest(app));
     if (file.isEmpty())
         return;
     if (!platform.dialogs.askYesNo(
@@ -60,8 +59,7 @@ namespace BackupCommands {
 bool backup(App& app)
 {
     Platform& platform = app.platform();
-    const QString target = platform.fileDialogs.saveFile(
-        backupFileRequest(app, QStringLiteral("Führen Sie ein Backup der Programmdatenbank durch")));
+    const QString target = platform.fileDialogs.saveFile(backupFileRequest(app));
     if (target.isEmpty())
         return true;
     DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};

@@ -58,6 +58,8 @@ void winVorlage::buildControls()
     listboxVorlage->setShadedRows(true);
     listboxVorlage->horizontalHeader()->setSortIndicatorShown(false);
     listboxVorlage->horizontalHeader()->setStretchLastSection(true);
+    // In edit mode a click into a template edits its text, whether or not the row was selected.
+    listboxVorlage->setEditOnFirstClick(true);
 
     bevelAdd = ListEditPictures::addButton(*m_layout, this, "bevelAdd", {20, 292, 28, 28},
                                            ListEditPictures::Action::Add, bottomLeft);

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// What an open or save dialog shows. The filter is a Qt name filter such as "pref (*.pref)".
+// What an open or save dialog shows. The filter is a Qt name filter such as "pref (*.pref)". The title is the
+// dialog's whole caption: the desktop's file dialogs have no line for a prompt.
 struct FileDialogRequest
 {
     QString title;
-    QString prompt;
     QString folder;
     QString suggestedName;
     QString filter;

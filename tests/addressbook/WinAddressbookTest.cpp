@@ -353,19 +353,118 @@ TEST_F(WinAddressbookTest, AContactAddedAndTypedWithTabIsStoredInTheChosenGroup)
     EXPECT_EQ(rowTexts(contacts(), 3).at(2), QStringLiteral("0049151777"));
 }
 
-TEST_F(WinAddressbookTest, WithNoGroupChosenAContactJoinsAllContacts)
+// Each add rebuilds the group list without a selection; the next one still goes to the group the list shows.
+TEST_F(WinAddressbookTest, EveryContactAddedJoinsTheGroupTheListShows)
+{
+    const qint64 south = group(db(), QStringLiteral("Stammkunden Süd"));
+    struct Case
+    {
+        const char* name;
+        QString chosen;
+        QString groupId;
+        QString listed;
+    };
+    const Case cases[] = {
+        {"a group chosen", QStringLiteral("Stammkunden Süd (0)"), QString::number(south),
+         QStringLiteral("Stammkunden Süd (3)")},
+        {"all contacts chosen", QStringLiteral("All Contacts (7)"), QStringLiteral("1"),
+         QStringLiteral("All Contacts (10)")},
+    };
+    open();
+    bevel("bevelEditAdressbook").click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseGroup(c.chosen);
+        const QStringList before = names();
+        const QStringList added = {QStringLiteral("Erster"), QStringLiteral("Zweiter"), QStringLiteral("Dritter")};
+        for (const QString& name : added) {
+            bevel("bevelAddContact").click();
+            ASSERT_TRUE(contacts().isEditing());
+            type(name);
+            QTest::keyClick(editor(), Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !contacts().isEditing(); }));
+            EXPECT_EQ(groups().ListIndex(), -1);
+        }
+        EXPECT_EQ(names(), before + added);
+        EXPECT_EQ(column(db(), QStringLiteral("SELECT group_id FROM addressbook ORDER BY id DESC LIMIT 3")),
+                  (QStringList{c.groupId, c.groupId, c.groupId}));
+
+        // Chosen again, the group lists every one of them.
+        chooseGroup(QStringLiteral("Arbeit (1)"));
+        chooseGroup(c.listed);
+        for (const QString& name : added)
+            EXPECT_TRUE(names().contains(name)) << name.toStdString();
+    }
+}
+
+// A search while no group row is selected, and its cancel, stay within the group the list shows.
+TEST_F(WinAddressbookTest, ASearchAfterAnAddStaysInTheListedGroup)
 {
     open();
-    chooseGroup(QStringLiteral("Arbeit (1)"));
+    chooseGroup(QStringLiteral("Freunde (2)"));
     bevel("bevelEditAdressbook").click();
     bevel("bevelAddContact").click();
-    contacts().closeOpenEditor();
+    type(QStringLiteral("Abend"));
+    bevel("bevelEditAdressbook").click();
     ASSERT_EQ(groups().ListIndex(), -1);
-    bevel("bevelAddContact").click();
-    contacts().closeOpenEditor();
-    EXPECT_EQ(column(db(), QStringLiteral("SELECT group_id FROM addressbook WHERE name = ''")),
-              (QStringList{QString::number(m_work), QStringLiteral("1")}));
-    EXPECT_EQ(rowTexts(groups()), split("All Contacts (6)|Arbeit (2)|Freunde (2)"));
+
+    focusSearch();
+    QTest::keyClicks(&field(), QStringLiteral("a"));
+    EXPECT_EQ(names(), split("Abend|Adler|Mayer"));
+    QTest::keyClick(&field(), Qt::Key_Escape);
+    EXPECT_EQ(names(), split("Abend|Adler|Mayer"));
+}
+
+// Qt would move the selection to the row that takes the deleted one's place; no row is selected instead,
+// the contact list keeps what it showed, and the next contact added joins all contacts.
+TEST_F(WinAddressbookTest, AfterAGroupIsDeletedNoRowIsSelectedAndTheNextContactJoinsAllContacts)
+{
+    struct Case
+    {
+        const char* name;
+        QString deleted;
+        QStringList listed;
+        QStringList groupsLeft;
+    };
+    const Case cases[] = {
+        {"a group with one below", QStringLiteral("Arbeit (1)"), split("Koch"), split("All Contacts (4)|Freunde (2)")},
+        {"the last group", QStringLiteral("Freunde (2)"), split("Adler|Mayer"), split("All Contacts (4)|Arbeit (1)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM addressbook WHERE name = ''")));
+        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM groups WHERE id > 1")));
+        m_friends = group(db(), QStringLiteral("Freunde"));
+        m_work = group(db(), QStringLiteral("Arbeit"));
+        ASSERT_TRUE(db().execute(QStringLiteral("UPDATE addressbook SET group_id = ? WHERE name IN ('Mayer', 'Adler')"),
+                                 {QString::number(m_friends)}));
+        ASSERT_TRUE(db().execute(QStringLiteral("UPDATE addressbook SET group_id = ? WHERE name = 'Koch'"),
+                                 {QString::number(m_work)}));
+        open();
+        bevel("bevelEditAdressbook").click();
+        chooseGroup(c.deleted);
+        m_test.dialogs.answer(true);
+        bevel("bevelDeleteGroup").click();
+
+        EXPECT_EQ(rowTexts(groups()), c.groupsLeft);
+        EXPECT_EQ(groups().ListIndex(), -1);
+        EXPECT_EQ(names(), c.listed);
+        // "−" deletes no other group: nothing is asked (an unexpected question fails the test) and nothing goes.
+        bevel("bevelDeleteGroup").click();
+        EXPECT_EQ(m_test.dialogs.questions().size(), 1);
+        EXPECT_EQ(rowTexts(groups()), c.groupsLeft);
+
+        bevel("bevelAddContact").click();
+        contacts().closeOpenEditor();
+        EXPECT_EQ(names(), c.listed + QStringList{QString()});
+        EXPECT_EQ(column(db(), QStringLiteral("SELECT group_id FROM addressbook WHERE name = ''")),
+                  QStringList{QStringLiteral("1")});
+        EXPECT_EQ(rowTexts(groups()).at(0), QStringLiteral("All Contacts (5)"));
+
+        winAddressbook::existing()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_test.dialogs.clear();
+    }
 }
 
 TEST_F(WinAddressbookTest, EditingOneFieldStoresAllFourAsTheyStand)

@@ -1,5 +1,6 @@
 #include "addressbook/winImport.h"
 #include "addressbook/ColumnMappingModel.h"
+#include "addressbook/CsvColumnsTask.h"
 #include "addressbook/CsvImportTask.h"
 #include "addressbook/CsvPreviewTask.h"
 #include "addressbook/GroupList.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -471,6 +473,45 @@ TEST_F(WinImportTest, AFileThatCannotBeReadSaysSoAndGoesBackToTheChoice)
     forward().click();
     waitForTask("ThreadReadColumns1");
     EXPECT_EQ(rowsOf(model("listboxImportColumns")), (QStringList{u("1|C"), u("2|D")}));
+}
+
+// The message is German whatever the desktop's language, its number too.
+TEST_F(WinImportTest, AFirstLineOfTooManyColumnsIsRefusedInGerman)
+{
+    struct Case
+    {
+        const char* name;
+        QLocale desktop;
+    };
+    const Case cases[] = {
+        {"an English desktop", QLocale(QLocale::English, QLocale::UnitedStates)},
+        {"a German desktop", QLocale(QLocale::German, QLocale::Germany)},
+    };
+    // The desktop's language for one case, given back after it.
+    struct DesktopLocale
+    {
+        explicit DesktopLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+        ~DesktopLocale() { QLocale::setDefault(before); }
+        QLocale before;
+    };
+    const QString path = file(QByteArray(CsvColumnsTask::maxColumns, ';') + "\nA;B\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_test.dialogs.clear();
+        {
+            const DesktopLocale desktop(c.desktop);
+            open();
+            chooseFile(path);
+            forward().click();
+            waitForTask("ThreadReadColumns1");
+        }
+        EXPECT_EQ(
+            m_test.dialogs.messages(),
+            QStringList{u("Die Datei konnte nicht gelesen werden.\n\nDie erste Zeile hat mehr als 10.000 Spalten.")});
+        EXPECT_EQ(page(), 0);
+        window().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(WinImportTest, EmptyAndBinaryFilesGiveRowsWithoutHarm)

@@ -1,3 +1,4 @@
+#include "controls/QtFileDialogs.h"
 #include "core/App.h"
 #include "core/BackupCommands.h"
 #include "core/Database.h"
@@ -14,12 +15,15 @@
 
 #include "BuildSettings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -149,7 +153,6 @@ TEST_F(BackupRestore, ARestoredBackupHasEveryRowWithItsIdAndTheCountersGoOn)
     ASSERT_EQ(m_test.fileDialogs.requests().size(), 1u);
     const FileDialogRequest& save = m_test.fileDialogs.requests()[0];
     EXPECT_EQ(save.title, QStringLiteral("Backup"));
-    EXPECT_EQ(save.prompt, QStringLiteral("Führen Sie ein Backup der Programmdatenbank durch"));
     EXPECT_EQ(save.folder, m_test.folders.documents());
     EXPECT_EQ(save.suggestedName, QStringLiteral("backup_kvelta.pref"));
     EXPECT_EQ(save.filter, FileTypes::Pref().filter());
@@ -162,7 +165,6 @@ TEST_F(BackupRestore, ARestoredBackupHasEveryRowWithItsIdAndTheCountersGoOn)
     ASSERT_EQ(m_test.fileDialogs.requests().size(), 2u);
     const FileDialogRequest& open = m_test.fileDialogs.requests()[1];
     EXPECT_EQ(open.title, QStringLiteral("Backup"));
-    EXPECT_EQ(open.prompt, QStringLiteral("Datenrücksicherung durchführen"));
     EXPECT_EQ(open.folder, m_test.folders.documents());
     EXPECT_EQ(open.suggestedName, QStringLiteral("backup_kvelta.pref"));
     EXPECT_EQ(open.filter, FileTypes::Pref().filter());
@@ -457,6 +459,59 @@ TEST_P(OlderBackup, RestoresIntoThatVersionsTablesAndIsUpgradedAtTheNextStart)
               QStringList{QStringLiteral("1")});
     EXPECT_EQ(column(app.DBprefs(), QStringLiteral("SELECT group_name FROM groups")),
               QStringList{QStringLiteral("All Contacts")});
+}
+
+// The indexes every start makes are no part of what is saved: a backup holds the tables alone, and restores.
+TEST_F(BackupRestore, ABackupCarriesTheTablesButNotTheIndexes)
+{
+    ASSERT_TRUE(DatabaseSchema::createIndexes(live()));
+    const QString indexes = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                           "ORDER BY name");
+    ASSERT_EQ(column(live(), indexes),
+              (QStringList{QStringLiteral("addressbook_group_id"), QStringLiteral("sent_status_id")}));
+    const QString tables = QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name");
+    takeBackup(documents());
+    {
+        Database backup(documents(), key());
+        ASSERT_TRUE(backup.connect());
+        EXPECT_EQ(column(backup, QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE type <> 'table'")),
+                  QStringList());
+        EXPECT_EQ(column(backup, tables), column(live(), tables));
+    }
+    restore(documents());
+    EXPECT_EQ(m_test.dialogs.messages(), QStringList{restoreDone});
+}
+
+// The desktop's own file dialogs, as the two commands open them, are titled "Backup" and nothing more.
+TEST(BackupDialogs, AreTitledBackupAlone)
+{
+    TestPlatform test;
+    QtFileDialogs desktopDialogs(test.folders);
+    Platform platform{test.dialogs, desktopDialogs,   test.urlOpener, test.folders,
+                      test.clock,   test.application, test.notifier,  test.systemInformation};
+    App app(platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory appWindows(app);
+    ASSERT_TRUE(app.CreateDBprefs());
+    struct Case
+    {
+        const char* name;
+        bool (*command)(App&);
+    };
+    const Case cases[] = {{"backup", &BackupCommands::backup}, {"restore", &BackupCommands::restore}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QString> title;
+        QTimer::singleShot(0, [&title] {
+            if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                title = shown->windowTitle();
+                shown->reject();
+            }
+        });
+        EXPECT_TRUE(c.command(app));
+        EXPECT_EQ(title, std::optional<QString>(QStringLiteral("Backup")));
+    }
+    EXPECT_TRUE(test.dialogs.messages().isEmpty());
 }
 
 TEST_F(BackupRestore, ARestoreWritesThroughASymbolicLinkToTheLiveDatabase)

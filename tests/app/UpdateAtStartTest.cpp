@@ -53,6 +53,8 @@ protected:
                 return;
             ++m_windowsSeen;
             m_modal = window->windowModality() == Qt::ApplicationModal;
+            const winMain* main = winMain::existing();
+            m_mainWindowBehind = main != nullptr && main->isVisible();
             m_shownVersion = window->findChild<QLabel*>(QStringLiteral("txtInternetVersionWert"))->text();
             m_requestsWhileShown = m_server.requests();
             window->close();
@@ -71,11 +73,13 @@ protected:
     QTimer m_watch;
     int m_windowsSeen = 0;
     bool m_modal = false;
+    // The main window was open and shown while the update window was.
+    bool m_mainWindowBehind = false;
     QString m_shownVersion;
     QByteArrayList m_requestsWhileShown;
 };
 
-TEST_F(UpdateAtStart, APublishedOtherVersionOpensTheWindowModallyBeforePricesAndCredit)
+TEST_F(UpdateAtStart, APublishedOtherVersionOpensTheWindowModallyOverTheMainWindowBeforePricesAndCredit)
 {
     setStoredSetting("search_updates", QStringLiteral("True"));
     m_server.setAnswer(infoPath, FakeUpdateAnswer::text("9.99;https://www.kvelta.net/Kvelta.dmg;Kvelta.app"));
@@ -83,6 +87,7 @@ TEST_F(UpdateAtStart, APublishedOtherVersionOpensTheWindowModallyBeforePricesAnd
 
     EXPECT_EQ(m_windowsSeen, 1);
     EXPECT_TRUE(m_modal);
+    EXPECT_TRUE(m_mainWindowBehind);
     EXPECT_EQ(m_shownVersion, QStringLiteral("9.99"));
     // The check's fetch and the window's own, and nothing else until the window closed.
     EXPECT_EQ(m_requestsWhileShown, (QByteArrayList{infoPath, infoPath}));
@@ -157,6 +162,7 @@ TEST_F(UpdateAtStart, WithAStartPasswordTheCheckRunsAfterTheRightPassword)
     QTest::keyClicks(field, QStringLiteral("geheim"));
     QTest::mouseClick(winMainPassword::existing()->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     EXPECT_EQ(m_windowsSeen, 1);
+    EXPECT_TRUE(m_mainWindowBehind);
     EXPECT_EQ(infoRequests(), 2);
     EXPECT_TRUE(QTest::qWaitFor([] { return winMainPassword::existing() == nullptr; }));
 }

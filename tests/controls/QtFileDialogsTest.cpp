@@ -103,7 +103,7 @@ TEST_F(FileDialogFolders, StartInTheFolderAskedForOrDocumentsAndAtHomeWhereThatI
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.documentsExist ? QDir().mkpath(documents) : QDir(documents).removeRecursively());
         ASSERT_TRUE(c.desktopExists ? QDir().mkpath(desktop) : QDir(desktop).removeRecursively());
-        FileDialogRequest request{QStringLiteral("Backup"), QStringLiteral("Datenrücksicherung durchführen"),
+        FileDialogRequest request{QStringLiteral("Backup"),
                                   c.asked == Asked::Documents ? documents
                                   : c.asked == Asked::Desktop ? desktop
                                                               : QString(),
@@ -116,7 +116,7 @@ TEST_F(FileDialogFolders, StartInTheFolderAskedForOrDocumentsAndAtHomeWhereThatI
         const SeenDialog save = seen([&] { return m_dialogs.saveFile(request); });
         EXPECT_EQ(save.folder, expected);
         EXPECT_EQ(save.fileName, QStringLiteral("backup_kvelta.pref"));
-        EXPECT_EQ(save.title, QStringLiteral("Backup - Datenrücksicherung durchführen"));
+        EXPECT_EQ(save.title, QStringLiteral("Backup"));
         request.suggestedName.clear();
         EXPECT_EQ(seen([&] { return m_dialogs.openFile(request); }).folder, expected);
     }

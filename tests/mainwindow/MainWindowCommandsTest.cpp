@@ -313,8 +313,7 @@ TEST_F(MainWindowMenuCommands, BackupAsksForTheFileAndWritesIt)
     m_test.fileDialogs.answer(target);
     menuEntry("AppkFileBackup")->trigger();
     ASSERT_EQ(m_test.fileDialogs.requests().size(), 2u);
-    EXPECT_EQ(m_test.fileDialogs.requests().back().prompt,
-              QStringLiteral("Führen Sie ein Backup der Programmdatenbank durch"));
+    EXPECT_EQ(m_test.fileDialogs.requests().back().title, QStringLiteral("Backup"));
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Sicherung erfolgreich.")});
     EXPECT_TRUE(QFile::exists(target));
 }
@@ -325,7 +324,7 @@ TEST_F(MainWindowMenuCommands, RestoreAsksForTheFileAndFirstForTheAdministratorP
     m_test.fileDialogs.answer(QString());
     menuEntry("AppkFileBackupRestore")->trigger();
     ASSERT_EQ(m_test.fileDialogs.requests().size(), 1u);
-    EXPECT_EQ(m_test.fileDialogs.requests().back().prompt, QStringLiteral("Datenrücksicherung durchführen"));
+    EXPECT_EQ(m_test.fileDialogs.requests().back().title, QStringLiteral("Backup"));
     EXPECT_FALSE(m_test.application.quitCalled());
 
     storeSettings({{QStringLiteral("admin_password"), QStringLiteral("Chef")}});

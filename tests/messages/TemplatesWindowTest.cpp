@@ -332,6 +332,41 @@ TEST_F(TemplatesWindow, ADoubleClickWhileEditingChoosesTheRowAndDropsTheEdits)
     EXPECT_EQ(storedAfterRestart(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
+TEST_F(TemplatesWindow, InEditModeOneClickOnAnotherTemplateOpensItForEditing)
+{
+    store({QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei")});
+    open();
+    clickToggle();
+    select(0);
+    const QPoint cell = list().visualRect(list().model()->index(2, 0)).center();
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(list().ListIndex(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list().isEditing(); }));
+    EXPECT_EQ(list().editedCell().row(), 2);
+    auto* editor = qobject_cast<QLineEdit*>(list().indexWidget(list().model()->index(2, 0)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("DREI"));
+    clickToggle();
+    EXPECT_EQ(storedAfterRestart(),
+              (QStringList{QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("DREI")}));
+}
+
+// The editor a click opens waits out the double-click time: a double-click on a template not selected yet,
+// sent where the window system sends it, still reaches the list and chooses it.
+TEST_F(TemplatesWindow, ADoubleClickOnAnotherTemplateWhileEditingChoosesIt)
+{
+    store({QStringLiteral("a"), QStringLiteral("b")});
+    winVorlage& window = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    clickToggle();
+    select(0);
+    const QPoint cell = list().viewport()->mapTo(&window, list().visualRect(list().model()->index(1, 0)).center());
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(released());
+    EXPECT_EQ(message(), QStringLiteral("b"));
+}
+
 TEST_F(TemplatesWindow, AFailedSaveKeepsTheOldTemplatesAndTheEditsInEditMode)
 {
     store({QStringLiteral("alt")});
