@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     BenchProgram program(argc, argv);
     App& app = program.app;
     const QString word = longWord();
-    if (!app.CreateDBprefs() || !MessageTemplates::save(app.DBprefs(), {QStringLiteral("Hallo"), word})) {
+    if (!app.CreateDBprefs() || !MessageTemplates(app.DBprefs()).save({QStringLiteral("Hallo"), word})) {
         std::fprintf(stderr, "could not store the templates: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;
     }

@@ -169,7 +169,7 @@ int main(int argc, char* argv[])
                 return -1.0;
             size_t rows = 0;
             const double ms = BenchKit::milliseconds(
-                [&] { rows = SentMessages::newestFirst(app.DBprefs()).value_or(SentRows()).size(); });
+                [&] { rows = SentMessages(app.DBprefs()).newestFirst().value_or(SentRows()).size(); });
             runner.report(read, "bare", bareRead(app.DBprefs(), messages));
             return rows == static_cast<size_t>(messages) ? ms : -1;
         });
@@ -184,12 +184,12 @@ int main(int argc, char* argv[])
         if (!useLog(last))
             return -1.0;
         if (model.rowCount() != last)
-            model.setRows(SentMessages::newestFirst(app.DBprefs()).value_or(SentRows()));
+            model.setRows(SentMessages(app.DBprefs()).newestFirst().value_or(SentRows()));
         const int number = ++answer * 997 % last;
         const QString messageId = QString::number(50000000 + number);
         std::optional<QString> time;
         const double ms = BenchKit::milliseconds(
-            [&] { time = SentMessages::storeStatus(app.DBprefs(), messageId, QStringLiteral("101"), std::nullopt); });
+            [&] { time = SentMessages(app.DBprefs()).storeStatus(messageId, QStringLiteral("101"), std::nullopt); });
         // Message number n has the id n + 1, and the newest is row 0.
         const int row = last - 1 - number;
         answered = answered && time.has_value() && model.applyStatus(messageId, QStringLiteral("101"), *time) == 1;

@@ -23,7 +23,7 @@ void winMainPassword::rightPasswordEntered()
 {
     // The database must still be readable before anything of the start-up runs; otherwise the prompt
     // stays open for another try.
-    if (!SettingsRow::read(m_app.DBprefs())) {
+    if (!SettingsRow(m_app.DBprefs()).read()) {
         m_app.DisplayDatabaseError(false);
         return;
     }

@@ -207,14 +207,8 @@ bool App::LoadSettings()
 
 void App::hashClearPasswords()
 {
-    SettingsRow::Values digests;
-    for (const auto& [column, value] : {std::pair{"user_password", m_settings->userPassword()},
-                                        std::pair{"admin_password", m_settings->adminPassword()}}) {
-        if (!value.isEmpty() && PasswordHash::form(value) == PasswordHash::Form::ClearText)
-            digests.emplace_back(QLatin1String(column), PasswordHash::make(value));
-    }
     // The clear values still work after a failure; the next start tries again.
-    if (!digests.empty() && !m_settings->storeTexts(digests))
+    if (!m_settings->hashClearPasswords())
         DisplayDatabaseError(false);
 }
 

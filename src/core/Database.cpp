@@ -55,8 +55,9 @@ sqlite3* openKeyed(const QByteArray& file, const QByteArray& key, int flags)
     return db;
 }
 
-// The same with the key derived from the passphrase here (DatabaseKey), in half the time SQLCipher takes; none
-// where the file has no salt yet or that key does not open it, and the passphrase goes the usual way then.
+// The same with the key derived from the passphrase here (DatabaseKey), in less time than SQLCipher takes; none
+// where the file has no salt yet, the library derives otherwise or that key does not open it, and the passphrase
+// goes the usual way then.
 sqlite3* openWithDerivedKey(const QByteArray& file, const QByteArray& passphrase, int flags)
 {
     QByteArray raw = DatabaseKey::rawKeyFor(file, passphrase);
@@ -80,7 +81,7 @@ Database::Connecting::Connecting() = default;
 
 Database::Connecting::~Connecting()
 {
-    sqlite3_close_v2(take(m_path));
+    sqlite3_close_v2(take(m_path).db);
 }
 
 Database::Connecting::Connecting(Connecting&&) noexcept = default;
@@ -88,23 +89,23 @@ Database::Connecting::Connecting(Connecting&&) noexcept = default;
 Database::Connecting& Database::Connecting::operator=(Connecting&& other) noexcept
 {
     if (this != &other) {
-        sqlite3_close_v2(take(m_path));
+        sqlite3_close_v2(take(m_path).db);
         m_path = std::move(other.m_path);
         m_made = std::move(other.m_made);
     }
     return *this;
 }
 
-sqlite3* Database::Connecting::take(const QString& path)
+Database::Connecting::Made Database::Connecting::take(const QString& path)
 {
     if (!m_made.valid())
-        return nullptr;
+        return {};
     const Made made = m_made.get();
     if (made.db != nullptr && (path != m_path || fileIdentity(m_path.toUtf8()) != made.identity)) {
         sqlite3_close_v2(made.db);
-        return nullptr;
+        return {};
     }
-    return made.db;
+    return made;
 }
 
 Database::Connecting Database::connectAhead(const QString& path, const QByteArray& key)
@@ -119,6 +120,7 @@ Database::Connecting Database::connectAhead(const QString& path, const QByteArra
         made.identity = fileIdentity(file);
         // The same steps as open()'s, and the first read of the schema.
         sqlite3* db = openWithDerivedKey(file, key, SQLITE_OPEN_READWRITE);
+        made.keyDerivedHere = db != nullptr;
         if (db == nullptr)
             db = openKeyed(file, key, SQLITE_OPEN_READWRITE);
         if (db == nullptr || made.identity.isEmpty() || fileIdentity(file) != made.identity) {
@@ -140,9 +142,10 @@ sqlite3* Database::takeAhead()
 {
     if (m_ahead == nullptr)
         return nullptr;
-    sqlite3* db = m_ahead->take(m_path);
+    const Connecting::Made made = m_ahead->take(m_path);
     m_ahead.reset();
-    return db;
+    m_keyDerivedHere = made.db != nullptr && made.keyDerivedHere;
+    return made.db;
 }
 
 bool Database::create()
@@ -184,6 +187,7 @@ bool Database::open(int flags)
     const QByteArray file = m_path.toUtf8();
     if (sqlite3* derived = openWithDerivedKey(file, m_key, flags)) {
         m_db = derived;
+        m_keyDerivedHere = true;
         return proveKey();
     }
     // The usual way, which also reports what went wrong.
@@ -239,6 +243,7 @@ bool Database::useLargePageCache(bool large)
 
 void Database::close()
 {
+    m_keyDerivedHere = false;
     if (m_db == nullptr)
         return;
     sqlite3_close_v2(m_db);

@@ -44,6 +44,9 @@ public:
     void close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     [[nodiscard]] const QString& path() const { return m_path; }
+    // Whether the open connection took the key derived here (DatabaseKey) rather than deriving its own from the
+    // passphrase, which costs a second derivation after the first has failed.
+    [[nodiscard]] bool keyDerivedHere() const { return m_keyDerivedHere; }
 
     // Decrypted pages stay in a large cache, so that a list that reads a whole table again does not decrypt it
     // anew. A table read once from end to end where memory counts may ask for SQLite's own small cache meanwhile
@@ -99,6 +102,7 @@ private:
     bool open(int flags);
     // The checks of a connection whose key is set: the cipher is there and the key reads the schema.
     bool proveKey();
+    // The connection begun ahead, if any is left to take; notes how its key was given.
     [[nodiscard]] sqlite3* takeAhead();
     bool fail(int code);
     bool fail(int code, const QString& message);
@@ -107,6 +111,7 @@ private:
     QString m_path;
     QByteArray m_key;
     sqlite3* m_db = nullptr;
+    bool m_keyDerivedHere = false;
     std::unique_ptr<Connecting> m_ahead;
     // Counts the openings, for the change stamp.
     quint64 m_openings = 0;
@@ -129,10 +134,11 @@ private:
     {
         sqlite3* db = nullptr;
         QByteArray identity;
+        bool keyDerivedHere = false;
     };
 
     // Waits for the thread; the connection when the file at path is still the one it opened, else none.
-    [[nodiscard]] sqlite3* take(const QString& path);
+    [[nodiscard]] Made take(const QString& path);
 
     QString m_path;
     std::future<Made> m_made;

@@ -1,108 +1,65 @@
 #include "core/DatabaseKey.h"
 
-// The hash's own functions: through them the states after the key's padded blocks are kept and copied, which
-// the general interface offers only at a cost that doubles the derivation.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <nettle/pbkdf2.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace {
 
-// As SQLCipher 3 derives its keys.
-constexpr int rounds = 64000;
+// As SQLCipher takes them in every version.
 constexpr std::size_t saltBytes = 16;
 constexpr std::size_t keyBytes = 32;
-constexpr std::size_t hashBytes = SHA_DIGEST_LENGTH;
-constexpr std::size_t blockBytes = SHA_CBLOCK;
 
-using Hash = std::array<unsigned char, hashBytes>;
-
-// HMAC-SHA1 with one key: the hash states after its inner and outer padded key, made once.
-class KeyedHash
+// The first column of the statement's first row on the connection; empty when there is none (a pragma that the
+// library does not know yields no row).
+QByteArray firstValue(sqlite3* db, const char* sql)
 {
-public:
-    explicit KeyedHash(const QByteArray& key)
-    {
-        std::array<unsigned char, blockBytes> padded{};
-        if (static_cast<std::size_t>(key.size()) > blockBytes) {
-            SHA1(reinterpret_cast<const unsigned char*>(key.constData()), static_cast<std::size_t>(key.size()),
-                 padded.data());
-        } else {
-            std::copy(key.begin(), key.end(), padded.begin());
-        }
-        std::array<unsigned char, blockBytes> inner{};
-        std::array<unsigned char, blockBytes> outer{};
-        for (std::size_t i = 0; i < blockBytes; ++i) {
-            inner[i] = static_cast<unsigned char>(padded[i] ^ 0x36);
-            outer[i] = static_cast<unsigned char>(padded[i] ^ 0x5c);
-        }
-        SHA1_Init(&m_inner);
-        SHA1_Update(&m_inner, inner.data(), inner.size());
-        SHA1_Init(&m_outer);
-        SHA1_Update(&m_outer, outer.data(), outer.size());
-        OPENSSL_cleanse(padded.data(), padded.size());
-        OPENSSL_cleanse(inner.data(), inner.size());
-        OPENSSL_cleanse(outer.data(), outer.size());
-    }
-    ~KeyedHash()
-    {
-        OPENSSL_cleanse(&m_inner, sizeof m_inner);
-        OPENSSL_cleanse(&m_outer, sizeof m_outer);
-    }
-    KeyedHash(const KeyedHash&) = delete;
-    KeyedHash& operator=(const KeyedHash&) = delete;
+    sqlite3_stmt* statement = nullptr;
+    QByteArray value;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return value;
+}
 
-    // The HMAC of the two parts one after the other.
-    void mac(const unsigned char* first, std::size_t firstBytes, const unsigned char* second, std::size_t secondBytes,
-             Hash& out) const
-    {
-        SHA_CTX context = m_inner;
-        SHA1_Update(&context, first, firstBytes);
-        if (secondBytes > 0)
-            SHA1_Update(&context, second, secondBytes);
-        Hash innerHash;
-        SHA1_Final(innerHash.data(), &context);
-        context = m_outer;
-        SHA1_Update(&context, innerHash.data(), innerHash.size());
-        SHA1_Final(out.data(), &context);
-        OPENSSL_cleanse(&context, sizeof context);
-    }
-
-private:
-    SHA_CTX m_inner{};
-    SHA_CTX m_outer{};
-};
-
-// PBKDF2's block number (counted from 1) of the key.
-Hash derivedBlock(const KeyedHash& hash, const std::array<unsigned char, saltBytes>& salt, std::uint32_t number)
+std::optional<int> askLibrary()
 {
-    const std::array<unsigned char, 4> counter = {
-        static_cast<unsigned char>(number >> 24), static_cast<unsigned char>(number >> 16),
-        static_cast<unsigned char>(number >> 8), static_cast<unsigned char>(number)};
-    Hash round;
-    hash.mac(salt.data(), salt.size(), counter.data(), counter.size(), round);
-    Hash block = round;
-    for (int i = 1; i < rounds; ++i) {
-        hash.mac(round.data(), round.size(), nullptr, 0, round);
-        for (std::size_t b = 0; b < block.size(); ++b)
-            block[b] ^= round[b];
+    sqlite3* db = nullptr;
+    std::optional<int> rounds;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        firstValue(db, "PRAGMA cipher_version").startsWith("3.")) {
+        bool ok = false;
+        const int named = firstValue(db, "PRAGMA cipher_default_kdf_iter").toInt(&ok);
+        if (ok && named > 0)
+            rounds = named;
     }
-    OPENSSL_cleanse(round.data(), round.size());
-    return block;
+    sqlite3_close_v2(db);
+    return rounds;
 }
 
 } // namespace
 
+std::optional<int> DatabaseKey::libraryRounds()
+{
+    // The library loaded stays the same for as long as the process runs.
+    static const std::optional<int> rounds = askLibrary();
+    return rounds;
+}
+
 QByteArray DatabaseKey::rawKeyFor(const QByteArray& file, const QByteArray& passphrase)
 {
-    std::array<unsigned char, saltBytes> salt{};
+    const std::optional<int> rounds = libraryRounds();
+    if (!rounds)
+        return {};
+    std::array<std::uint8_t, saltBytes> salt{};
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
@@ -111,23 +68,19 @@ QByteArray DatabaseKey::rawKeyFor(const QByteArray& file, const QByteArray& pass
     if (read != static_cast<ssize_t>(salt.size()))
         return {};
 
-    const KeyedHash hash(passphrase);
-    std::array<unsigned char, 2 * hashBytes> derived{};
-    static_assert(2 * hashBytes >= keyBytes, "two blocks make the key");
-    for (std::uint32_t number = 1; number <= 2; ++number) {
-        Hash block = derivedBlock(hash, salt, number);
-        std::copy(block.begin(), block.end(), derived.begin() + (number - 1) * hashBytes);
-        OPENSSL_cleanse(block.data(), block.size());
-    }
+    std::array<std::uint8_t, keyBytes> derived{};
+    pbkdf2_hmac_sha1(static_cast<std::size_t>(passphrase.size()),
+                     reinterpret_cast<const std::uint8_t*>(passphrase.constData()), static_cast<unsigned>(*rounds),
+                     salt.size(), salt.data(), derived.size(), derived.data());
     // Written digit by digit: no copy of the key is left behind anywhere but in what is returned.
     constexpr char digits[] = "0123456789ABCDEF";
     QByteArray raw("x'");
     raw.reserve(static_cast<qsizetype>(3 + 2 * keyBytes));
-    for (std::size_t i = 0; i < keyBytes; ++i) {
-        raw.append(digits[derived[i] >> 4]);
-        raw.append(digits[derived[i] & 0x0f]);
+    for (const std::uint8_t byte : derived) {
+        raw.append(digits[byte >> 4]);
+        raw.append(digits[byte & 0x0f]);
     }
     raw.append('\'');
-    OPENSSL_cleanse(derived.data(), derived.size());
+    ::explicit_bzero(derived.data(), derived.size());
     return raw;
 }

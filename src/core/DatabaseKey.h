@@ -2,15 +2,22 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 // The key that SQLCipher derives from the database's passphrase, derived here instead: the same PBKDF2 with
-// HMAC-SHA1, 64,000 rounds and the 16-byte salt at the start of the file, but in half the time, since each round
-// hashes two blocks from states prepared once where the library's general HMAC sets up all of it again. The key
-// is given to SQLCipher as a raw key, which it takes as it is. A start waits for this derivation first of all.
+// HMAC-SHA1 and the 16-byte salt at the start of the file, by Nettle, in about 60 % of the time that SQLCipher's
+// own derivation through OpenSSL takes. The key is given to SQLCipher as a raw key, which it takes as it is. A
+// start waits for this derivation first of all.
 class DatabaseKey
 {
 public:
+    // The rounds of PBKDF2 with HMAC-SHA1 that the SQLCipher library loaded derives a passphrase's key with, as it
+    // says itself: its default for SQLCipher 3 (64,000). Nothing for a library that derives otherwise (SQLCipher 4
+    // takes HMAC-SHA512): a key derived here would not open its files, and the passphrase goes to it alone.
+    [[nodiscard]] static std::optional<int> libraryRounds();
     // The raw key for the existing database file as SQLCipher takes it ("x'" and 64 hexadecimal digits and "'"),
-    // or nothing when the file has no salt yet (missing, new and empty, or shorter than a salt). A file whose salt
-    // is not one (not encrypted, or made otherwise) yields a key that does not open it.
+    // or nothing when the file has no salt yet (missing, new and empty, or shorter than a salt) or the library
+    // derives otherwise. A file whose salt is not one (not encrypted, or made otherwise) yields a key that does not
+    // open it.
     [[nodiscard]] static QByteArray rawKeyFor(const QByteArray& file, const QByteArray& passphrase);
 };

@@ -2,11 +2,11 @@
 
 #include "core/Database.h"
 
-namespace MessageTemplates {
+MessageTemplates::MessageTemplates(Database& db) : m_db(db) {}
 
-std::optional<QStringList> load(Database& db)
+std::optional<QStringList> MessageTemplates::load() const
 {
-    const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT draft FROM drafts ORDER BY id"));
+    const std::optional<RecordSet> rows = m_db.select(QStringLiteral("SELECT draft FROM drafts ORDER BY id"));
     if (!rows)
         return std::nullopt;
     QStringList texts;
@@ -16,12 +16,10 @@ std::optional<QStringList> load(Database& db)
     return texts;
 }
 
-bool save(Database& db, const QStringList& texts)
+bool MessageTemplates::save(const QStringList& texts)
 {
     Database::Statements statements{{QStringLiteral("DELETE FROM drafts"), {}}};
     for (const QString& text : texts)
         statements.emplace_back(QStringLiteral("INSERT INTO drafts (draft) VALUES (?)"), QVariantList{text});
-    return db.executeAll(statements);
+    return m_db.executeAll(statements);
 }
-
-} // namespace MessageTemplates

@@ -2,20 +2,21 @@
 
 #include "core/Database.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <sqlcipher/sqlite3.h>
 
 #include <memory>
 
-namespace SentMessages {
+SentMessages::SentMessages(Database& db) : m_db(db) {}
 
-std::optional<SentRows> newestFirst(Database& db)
+std::optional<SentRows> SentMessages::newestFirst() const
 {
     // Stepped through SQLite itself: each row's texts go from SQLite's UTF-8 straight into the rows' blocks,
     // without a string or an allocation per row on the way.
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db.handle(),
+    if (sqlite3_prepare_v2(m_db.handle(),
                            "SELECT id, date, time, gateway, receiver, text, status, status_id, status_time FROM sent "
                            "ORDER BY id DESC",
                            -1, &raw, nullptr) != SQLITE_OK) {
@@ -44,11 +45,11 @@ std::optional<SentRows> newestFirst(Database& db)
     }
 }
 
-std::optional<QStringList> openMessageIds(Database& db)
+std::optional<QStringList> SentMessages::openMessageIds() const
 {
-    const std::optional<RecordSet> rows =
-        db.select(QStringLiteral("SELECT status_id FROM sent WHERE (status IS NULL OR status = '' OR status = '100' OR "
-                                 "status = '102') AND status_id IS NOT NULL AND status_id <> '' ORDER BY id"));
+    const std::optional<RecordSet> rows = m_db.select(
+        QStringLiteral("SELECT status_id FROM sent WHERE (status IS NULL OR status = '' OR status = '100' OR "
+                       "status = '102') AND status_id IS NOT NULL AND status_id <> '' ORDER BY id"));
     if (!rows)
         return std::nullopt;
     QStringList ids;
@@ -63,31 +64,40 @@ std::optional<QStringList> openMessageIds(Database& db)
     return ids;
 }
 
-bool append(Database& db, const Row& row)
+bool SentMessages::append(const QDateTime& answered, const Row& row)
 {
-    return db.execute(QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status_id) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {row.date, row.time, row.gateway, row.receiver, row.text, row.status_id});
+    return m_db.execute(
+        QStringLiteral("INSERT INTO sent (date, time, gateway, receiver, text, status_id) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        {dateText(answered.date()), timeText(answered.time()), row.gateway, row.receiver, row.text, row.status_id});
 }
 
-std::optional<QString> storeStatus(Database& db, const QString& messageId, const QString& status,
-                                   const std::optional<QString>& statusTime)
+std::optional<QString> SentMessages::storeStatus(const QString& messageId, const QString& status,
+                                                 const std::optional<QString>& statusTime)
 {
     QString time;
     if (statusTime) {
         time = *statusTime;
     } else {
-        const std::optional<RecordSet> sent = db.select(
+        const std::optional<RecordSet> sent = m_db.select(
             QStringLiteral("SELECT date, time FROM sent WHERE status_id = ? ORDER BY id LIMIT 1"), {messageId});
         if (!sent)
             return std::nullopt;
         time = sent->Field(0, QStringLiteral("date")) + QLatin1Char(' ') + sent->Field(0, QStringLiteral("time"));
     }
     // One statement: both columns of every row change together or not at all.
-    if (!db.execute(QStringLiteral("UPDATE sent SET status = ?, status_time = ? WHERE status_id = ?"),
-                    {status, time, messageId}))
+    if (!m_db.execute(QStringLiteral("UPDATE sent SET status = ?, status_time = ? WHERE status_id = ?"),
+                      {status, time, messageId}))
         return std::nullopt;
     return time;
 }
 
-} // namespace SentMessages
+QString SentMessages::dateText(QDate date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString SentMessages::timeText(QTime time)
+{
+    return QLocale().toString(time, QLocale::ShortFormat);
+}

@@ -1,6 +1,8 @@
 #include "core/Settings.h"
 
 #include "core/Database.h"
+#include "core/PasswordHash.h"
+#include "core/SettingsRow.h"
 
 #include <optional>
 #include <vector>
@@ -135,7 +137,7 @@ QString Settings::storedText(const QString& column) const
 
 bool Settings::load()
 {
-    const std::optional<RecordSet> rows = SettingsRow::read(m_db);
+    const std::optional<RecordSet> rows = SettingsRow(m_db).read();
     if (!rows)
         return false;
     SettingsValues values;
@@ -170,7 +172,7 @@ bool Settings::store(const SettingsChange& change)
         }
         row.emplace_back(name, stored.value(name));
     }
-    if (!SettingsRow::replace(m_db, row))
+    if (!SettingsRow(m_db).replace(row))
         return false;
     m_values = values;
     m_stored = stored;
@@ -178,20 +180,26 @@ bool Settings::store(const SettingsChange& change)
     return true;
 }
 
-bool Settings::storeTexts(const SettingsRow::Values& texts)
+bool Settings::hashClearPasswords()
 {
+    SettingsRow::Values digests;
     SettingsValues values = m_values;
     QHash<QString, QString> stored = m_stored;
-    for (const auto& [name, text] : texts) {
+    for (const char* password : {"user_password", "admin_password"}) {
+        const QString name = QString::fromLatin1(password);
         const Column* column = columnNamed(name);
-        Q_ASSERT(column != nullptr);
-        if (column == nullptr)
-            return false;
-        // What a start would read: the assistant's flag too.
-        readInto(values, *column, text);
-        stored.insert(name, text);
+        Q_ASSERT(column != nullptr && column->form == Form::Text);
+        const QString value = values.*column->text;
+        if (value.isEmpty() || PasswordHash::form(value) != PasswordHash::Form::ClearText)
+            continue;
+        const QString digest = PasswordHash::make(value);
+        digests.emplace_back(name, digest);
+        readInto(values, *column, digest);
+        stored.insert(name, digest);
     }
-    if (!SettingsRow::update(m_db, texts))
+    if (digests.empty())
+        return true;
+    if (!SettingsRow(m_db).update(digests))
         return false;
     m_values = values;
     m_stored = stored;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/SettingsChange.h"
-#include "core/SettingsRow.h"
 #include "core/SettingsValues.h"
 
 #include <QHash>
@@ -49,9 +48,10 @@ public:
     // their stored forms, every other column written back as stored, show_assistant left NULL, so that the
     // setup assistant no longer opens at start (showAssistant() keeps its value for the run).
     [[nodiscard]] bool store(const SettingsChange& change);
-    // Sets the named columns of the row to the texts as given, in one transaction, and reads them as a start
-    // would; the other columns stay as they are.
-    [[nodiscard]] bool storeTexts(const SettingsRow::Values& texts);
+    // Replaces each password that an older version stored in clear text by its digest (PasswordHash), in one
+    // transaction, the other columns as they are; true also when no password needed it. After a failure the
+    // clear values are kept and still work.
+    [[nodiscard]] bool hashClearPasswords();
 
 signals:
     // The settings in memory have changed; they are stored already.

@@ -14,12 +14,14 @@ bool isSettingsColumn(const QString& name)
 
 } // namespace
 
-std::optional<RecordSet> SettingsRow::read(Database& db)
+SettingsRow::SettingsRow(Database& db) : m_db(db) {}
+
+std::optional<RecordSet> SettingsRow::read() const
 {
-    return db.select(QStringLiteral("SELECT * FROM settings"));
+    return m_db.select(QStringLiteral("SELECT * FROM settings"));
 }
 
-bool SettingsRow::replace(Database& db, const Values& values)
+bool SettingsRow::replace(const Values& values)
 {
     QStringList names;
     QStringList marks;
@@ -35,16 +37,16 @@ bool SettingsRow::replace(Database& db, const Values& values)
     const QString insert = names.isEmpty() ? QStringLiteral("INSERT INTO settings DEFAULT VALUES")
                                            : QStringLiteral("INSERT INTO settings (%1) VALUES (%2)")
                                                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    if (!db.begin())
+    if (!m_db.begin())
         return false;
-    if (!db.execute(QStringLiteral("DELETE FROM settings")) || !db.execute(insert, bound) || !db.commit()) {
-        db.rollback();
+    if (!m_db.execute(QStringLiteral("DELETE FROM settings")) || !m_db.execute(insert, bound) || !m_db.commit()) {
+        m_db.rollback();
         return false;
     }
     return true;
 }
 
-bool SettingsRow::update(Database& db, const Values& values)
+bool SettingsRow::update(const Values& values)
 {
     for (const auto& [column, value] : values) {
         Q_ASSERT(isSettingsColumn(column));
@@ -55,7 +57,7 @@ bool SettingsRow::update(Database& db, const Values& values)
     // Each name is one of the table's own columns, checked above.
     for (const auto& [column, value] : values)
         statements.emplace_back(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), QVariantList{value});
-    return db.executeAll(statements);
+    return m_db.executeAll(statements);
 }
 
 const QStringList& SettingsRow::columns()

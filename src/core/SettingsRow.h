@@ -18,14 +18,19 @@ class SettingsRow
 public:
     using Values = std::vector<std::pair<QString, QString>>;
 
+    explicit SettingsRow(Database& db);
+
     // Every row with every column; nothing when the table cannot be read.
-    [[nodiscard]] static std::optional<RecordSet> read(Database& db);
+    [[nodiscard]] std::optional<RecordSet> read() const;
 
     // Column names must be columns of the settings table; values are bound.
-    [[nodiscard]] static bool replace(Database& db, const Values& values);
+    [[nodiscard]] bool replace(const Values& values);
     // Sets the named columns of every row, in one transaction; a failure keeps the row as it was.
-    [[nodiscard]] static bool update(Database& db, const Values& values);
+    [[nodiscard]] bool update(const Values& values);
 
     // Every column of the table but its id, in the table's order.
     [[nodiscard]] static const QStringList& columns();
+
+private:
+    Database& m_db;
 };

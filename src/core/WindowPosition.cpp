@@ -2,18 +2,19 @@
 
 #include "core/Database.h"
 
-namespace WindowPosition {
+WindowPosition::WindowPosition(Database& db) : m_db(db) {}
 
-bool store(Database& db, QPoint topLeft)
+bool WindowPosition::store(QPoint topLeft)
 {
-    return db.executeAll({{QStringLiteral("DELETE FROM window"), {}},
-                          {QStringLiteral("INSERT INTO window (top,left) VALUES (?,?)"), {topLeft.y(), topLeft.x()}}});
+    return m_db.executeAll(
+        {{QStringLiteral("DELETE FROM window"), {}},
+         {QStringLiteral("INSERT INTO window (top,left) VALUES (?,?)"), {topLeft.y(), topLeft.x()}}});
 }
 
-std::optional<QPoint> load(Database& db)
+std::optional<QPoint> WindowPosition::load() const
 {
     const std::optional<RecordSet> rows =
-        db.select(QStringLiteral("SELECT id,top,left FROM window ORDER BY id DESC LIMIT 1"));
+        m_db.select(QStringLiteral("SELECT id,top,left FROM window ORDER BY id DESC LIMIT 1"));
     if (!rows || rows->isEmpty())
         return std::nullopt;
     // A new database's one row (id 1 at 100,100) was never a window's place: every stored position
@@ -31,7 +32,7 @@ std::optional<QPoint> load(Database& db)
     return QPoint(left, top);
 }
 
-std::optional<QPoint> reachable(const std::optional<QPoint>& stored, const QList<QRect>& screens)
+std::optional<QPoint> WindowPosition::reachable(const std::optional<QPoint>& stored, const QList<QRect>& screens)
 {
     if (!stored)
         return std::nullopt;
@@ -45,5 +46,3 @@ std::optional<QPoint> reachable(const std::optional<QPoint>& stored, const QList
     }
     return std::nullopt;
 }
-
-} // namespace WindowPosition

@@ -8,13 +8,13 @@
 #include "controls/TextArea.h"
 #include "core/App.h"
 #include "core/MyGrowlMBS.h"
+#include "core/SentMessages.h"
 #include "core/Translations.h"
 #include "gateway/GatewayPage.h"
 #include "gateway/GatewaySocket.h"
 #include "gateway/RouteBook.h"
 #include "gateway/SendAnswer.h"
 #include "gateway/SendPreparation.h"
-#include "gateway/SentLog.h"
 #include "mainwindow/MassReceiverHelp.h"
 #include "mainwindow/ReceiverBox.h"
 #include "mainwindow/SendTimeText.h"
@@ -502,8 +502,10 @@ void Composer::HTTPSendSMS_PageReceived(const GatewayPage& page)
     const SendAnswer answer = SendAnswer::read(page.content);
     if (answer.accepted) {
         // The sent log holds standard sends only.
-        const bool logged = m_kind != Kind::Standard ||
-                            SentLog::append(m_app.DBprefs(), m_app.platform().clock.now(), sms, answer.messageId);
+        const bool logged =
+            m_kind != Kind::Standard ||
+            SentMessages(m_app.DBprefs())
+                .append(m_app.platform().clock.now(), {sms.route, sms.receiverField, sms.text, answer.messageId});
         // The user may have started the next message meanwhile; only what was sent is cleared.
         if (receiverText() == sms.receiverField)
             clearReceiver();

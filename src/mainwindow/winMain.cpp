@@ -202,7 +202,7 @@ void winMain::placeWindow()
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->geometry());
     if (const std::optional<QPoint> stored =
-            WindowPosition::reachable(WindowPosition::load(m_app.DBprefs()), screens)) {
+            WindowPosition::reachable(WindowPosition(m_app.DBprefs()).load(), screens)) {
         move(*stored);
         return;
     }
@@ -251,7 +251,7 @@ void winMain::Event_Close()
 void winMain::storeWindowPosition()
 {
     // A failure (the database closed by a restore) keeps the previous row and reports nothing.
-    static_cast<void>(WindowPosition::store(m_app.DBprefs(), pos()));
+    static_cast<void>(WindowPosition(m_app.DBprefs()).store(pos()));
 }
 
 void winMain::Toolbar11_Action(QAction* item)

@@ -29,7 +29,7 @@ int StatusRefresh::Count() const
 void StatusRefresh::start()
 {
     HTTPRequestStatus->abandon();
-    m_ids_todo = SentMessages::openMessageIds(m_db).value_or(QStringList());
+    m_ids_todo = SentMessages(m_db).openMessageIds().value_or(QStringList());
     m_actual_id_field = 0;
     m_status_id.clear();
     m_running = true;
@@ -56,7 +56,7 @@ void StatusRefresh::HTTPRequestStatus_PageReceived(const GatewayPage& page)
         std::optional<QString> time;
         if (answer->unixTime)
             time = DeliveryStatusQuery::statusTimeText(DeliveryStatusQuery::rbFromUnixStamp(*answer->unixTime, m_zone));
-        if (const std::optional<QString> stored = SentMessages::storeStatus(m_db, m_status_id, answer->status, time))
+        if (const std::optional<QString> stored = SentMessages(m_db).storeStatus(m_status_id, answer->status, time))
             emit statusStored(m_status_id, answer->status, *stored);
     }
     UpdateStatus();

@@ -7,7 +7,6 @@
 #include "core/App.h"
 #include "core/SentMessages.h"
 #include "core/Translations.h"
-#include "gateway/SentLog.h"
 #include "messages/DeliveryStatus.h"
 #include "messages/SentListModel.h"
 #include "messages/StatusRefresh.h"
@@ -42,10 +41,10 @@ QLabel* plainLabel(DesignLayout& layout, QWidget* parent, const char* name, QRec
 int dateColumnWidth(const QAbstractItemView& list, int designWidth)
 {
     const QFontMetrics metrics = list.fontMetrics();
-    const QString time = SentLog::timeText(QTime(20, 48, 48));
+    const QString time = SentMessages::timeText(QTime(20, 48, 48));
     int widest = 0;
     for (int month = 1; month <= 12; ++month) {
-        const QString shown = SentLog::dateText(QDate(2028, month, 28)) + QLatin1Char(' ') + time;
+        const QString shown = SentMessages::dateText(QDate(2028, month, 28)) + QLatin1Char(' ') + time;
         widest = std::max(widest, metrics.horizontalAdvance(shown));
     }
     // A cell keeps the focus frame's margin and one pixel free on either side of its text.
@@ -154,7 +153,7 @@ void winSent::connectHandlers()
 
 void winSent::UpdateListboxSent()
 {
-    m_rows->setRows(SentMessages::newestFirst(m_app.DBprefs()).value_or(SentRows()));
+    m_rows->setRows(SentMessages(m_app.DBprefs()).newestFirst().value_or(SentRows()));
 }
 
 void winSent::listboxSent_DoubleClick()

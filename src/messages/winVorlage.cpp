@@ -95,7 +95,7 @@ void winVorlage::buildControls()
 
 void winVorlage::Event_Open()
 {
-    m_templates->setTexts(MessageTemplates::load(m_app.DBprefs()).value_or(QStringList()));
+    m_templates->setTexts(MessageTemplates(m_app.DBprefs()).load().value_or(QStringList()));
 }
 
 void winVorlage::listboxVorlage_DoubleClick()
@@ -176,7 +176,7 @@ void winVorlage::leaveEditMode()
         return;
     // A text still being typed belongs to the list that is stored.
     listboxVorlage->closeOpenEditor();
-    if (!MessageTemplates::save(m_app.DBprefs(), m_templates->texts())) {
+    if (!MessageTemplates(m_app.DBprefs()).save(m_templates->texts())) {
         // The old templates are still stored; the edits stay in the list, in edit mode, for another try.
         m_app.DisplayDatabaseError(false);
         bevelEditAdressbook->setChecked(true);

@@ -2,6 +2,7 @@
 
 #include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
+#include "controls/RadioSelection.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
@@ -177,14 +178,8 @@ void winAssisistent::connectHandlers()
 {
     connect(PagePanel1, &QStackedWidget::currentChanged, this, &winAssisistent::PagePanel1_Change);
     connect(btnOpenKvelta, &QPushButton::clicked, this, &winAssisistent::btnOpenKvelta_Action);
-    connect(radioNumbers, &QRadioButton::toggled, this, [this](bool selected) {
-        if (selected)
-            radioNumbers_Action();
-    });
-    connect(radioText, &QRadioButton::toggled, this, [this](bool selected) {
-        if (selected)
-            radioText_Action();
-    });
+    RadioSelection::onSelected(radioNumbers, this, &winAssisistent::radioNumbers_Action);
+    RadioSelection::onSelected(radioText, this, &winAssisistent::radioText_Action);
     connect(btnNext, &QPushButton::clicked, this, &winAssisistent::btnNext_Action);
     connect(btnBack, &QPushButton::clicked, this, &winAssisistent::btnBack_Action);
     connect(btnClose, &QPushButton::clicked, this, &winAssisistent::btnClose_Action);

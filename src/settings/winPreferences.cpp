@@ -4,6 +4,7 @@
 #include "controls/AKMoveTask.h"
 #include "controls/ControlText.h"
 #include "controls/DesignLayout.h"
+#include "controls/RadioSelection.h"
 #include "core/App.h"
 #include "core/AppWindows.h"
 #include "core/MainWindowLink.h"
@@ -326,14 +327,8 @@ void winPreferences::connectHandlers()
     connect(btnCancel, &QPushButton::clicked, this, &winPreferences::btnCancel_Action);
     connect(btnOK, &QPushButton::clicked, this, &winPreferences::btnOK_Action);
     connect(TabPanel1, &QTabWidget::currentChanged, this, &winPreferences::TabPanel1_Change);
-    connect(radioText, &QRadioButton::toggled, this, [this](bool selected) {
-        if (selected)
-            radioText_Action();
-    });
-    connect(radioNumbers, &QRadioButton::toggled, this, [this](bool selected) {
-        if (selected)
-            radioNumbers_Action();
-    });
+    RadioSelection::onSelected(radioText, this, &winPreferences::radioText_Action);
+    RadioSelection::onSelected(radioNumbers, this, &winPreferences::radioNumbers_Action);
     connect(btnHelp, &QPushButton::clicked, this, &winPreferences::btnHelp_Action);
     Label1->installEventFilter(this);
     connect(chkAdmin, &QCheckBox::toggled, this, &winPreferences::chkAdmin_Action);

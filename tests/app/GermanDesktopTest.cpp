@@ -16,6 +16,7 @@
 #include "testkit/FakeGateway.h"
 #include "testkit/MainControls.h"
 #include "testkit/Required.h"
+#include "testkit/SettingsTexts.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -135,9 +136,10 @@ protected:
         ASSERT_TRUE(m_qtTexts.isInstalled()) << "Qt's German translation is missing: run scripts/setup";
         ASSERT_TRUE(m_gateway.isListening());
         ASSERT_TRUE(m_app.CreateDBprefs());
-        ASSERT_TRUE(m_app.settings().storeTexts({{QStringLiteral("appkey"), QStringLiteral("KEY")},
-                                                 {QStringLiteral("sender"), QStringLiteral("Kvelta")},
-                                                 {QStringLiteral("use_gateway1"), QStringLiteral("True")}}));
+        ASSERT_TRUE(SettingsTexts::store(m_app.DBprefs(), m_app.settings(),
+                                         {{QStringLiteral("appkey"), QStringLiteral("KEY")},
+                                          {QStringLiteral("sender"), QStringLiteral("Kvelta")},
+                                          {QStringLiteral("use_gateway1"), QStringLiteral("True")}}));
     }
 
     void TearDown() override { closeAllWindows(); }

@@ -4,8 +4,7 @@
 #include "app/winMainPassword.h"
 #include "controls/AKCore.h"
 #include "core/App.h"
-#include "gateway/GatewayRequests.h"
-#include "gateway/SentLog.h"
+#include "core/SentMessages.h"
 #include "mainwindow/winMain.h"
 #include "messages/winSent.h"
 #include "messages/winTemplatePassword.h"
@@ -214,13 +213,10 @@ TEST_F(NoClippedText, TheSentLogWithADateInEachLocale)
     for (const QLocale& locale : locales) {
         QLocale::setDefault(locale);
         ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("DELETE FROM sent"), {}));
-        SmsSend sms;
-        sms.receiverField = QStringLiteral("0049170123456");
-        sms.receiver = sms.receiverField;
-        sms.text = QStringLiteral("Hallo");
-        sms.route = QStringLiteral("10");
-        ASSERT_TRUE(SentLog::append(m_app.DBprefs(), QDateTime(QDate(2026, 9, 28), QTime(23, 58, 58)), sms,
-                                    QStringLiteral("1")));
+        ASSERT_TRUE(SentMessages(m_app.DBprefs())
+                        .append(QDateTime(QDate(2026, 9, 28), QTime(23, 58, 58)),
+                                {QStringLiteral("10"), QStringLiteral("0049170123456"), QStringLiteral("Hallo"),
+                                 QStringLiteral("1")}));
         auto& window = open<winSent>(AppWindows::Window::SentLog);
         const QString state = QStringLiteral("winSent in %1").arg(locale.name());
         expectFits(window, state);

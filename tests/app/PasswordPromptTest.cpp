@@ -10,6 +10,7 @@
 #include "settings/winPreferencesPassword.h"
 
 #include "testkit/AppFixture.h"
+#include "testkit/SettingsTexts.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
 
@@ -162,7 +163,8 @@ TEST_F(StartPasswordPrompt, CancelTheFrameAndEscapeEndTheProgramWithExitCode0)
         App app(test.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
         WindowDirectory appWindows(app);
         ASSERT_TRUE(app.CreateDBprefs());
-        ASSERT_TRUE(app.settings().storeTexts({{QStringLiteral("user_password"), QStringLiteral("geheim")}}));
+        ASSERT_TRUE(SettingsTexts::store(app.DBprefs(), app.settings(),
+                                         {{QStringLiteral("user_password"), QStringLiteral("geheim")}}));
         winMainPassword& prompt = winMainPassword::instance(app);
         prompt.show();
         c.close(&prompt);

@@ -287,6 +287,75 @@ TEST_F(DatabaseFile, TheKeyDerivedHereIsTheKeySQLCipherDerivesFromThePassphrase)
     EXPECT_EQ(db.select(QStringLiteral("SELECT count(*) FROM t"))->Field(0, 0), QStringLiteral("2"));
 }
 
+TEST_F(DatabaseFile, TheKeyDerivedHereKeepsItsBytes)
+{
+    // The keys of files made before: PBKDF2 with HMAC-SHA1, 64,000 rounds, from the salt at the file's start.
+    struct Case
+    {
+        const char* name;
+        QByteArray passphrase;
+        QByteArray salt;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"the default passphrase", QByteArrayLiteral("5b1f0c7e-93a2-4d6b-8e41-2fa7c9d03b16"),
+         QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"),
+         "x'4EB25E95833CCB143A9B401FE232F978F069AA3B163657091BC8D70DE06B4BED'"},
+        {"another passphrase", QByteArrayLiteral("a-different-key-of-thirty-six-chars!"), QByteArray(16, '\xff'),
+         "x'B8BDE759319BBB7086AF2DE15A495CE6D3377D2C2B6EFFD6BD6A941606C85ABD'"},
+        {"a passphrase longer than a hash block", QByteArray(100, 'k'), QByteArrayLiteral("saltsaltsaltsalt"),
+         "x'CDE580B032DC68EA7D898055250C6E2D7D563D09748BF288AD6AA667E112542D'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.salt + QByteArray(4080, 'a')), 4096);
+        file.close();
+        EXPECT_EQ(DatabaseKey::rawKeyFor(QFile::encodeName(path()), c.passphrase), QByteArray(c.key));
+    }
+}
+
+TEST_F(DatabaseFile, TheRoundsAreTheLibrarysOwn)
+{
+    // What a connection of the library keyed with the passphrase derives with.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, key().constData(), static_cast<int>(key().size())), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA kdf_iter", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const int rounds = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    EXPECT_EQ(DatabaseKey::libraryRounds(), std::optional<int>(rounds));
+    EXPECT_EQ(rounds, 64000);
+}
+
+TEST_F(DatabaseFile, OpensWithTheKeyDerivedHereAtTheFirstTry)
+{
+    // A file made by the program, and one made by SQLCipher from the passphrase as its command line tool makes it.
+    {
+        Database made(path(QStringLiteral("program.pref")), key());
+        ASSERT_TRUE(made.create());
+        ASSERT_TRUE(made.execute(QStringLiteral("create table t (v varchar)")));
+        EXPECT_FALSE(made.keyDerivedHere());
+    }
+    ASSERT_TRUE(withKey(path(QStringLiteral("library.pref")), key(), {"CREATE TABLE t (v varchar)"}));
+    for (const QString& name : {QStringLiteral("program.pref"), QStringLiteral("library.pref")}) {
+        SCOPED_TRACE(name.toStdString());
+        Database db(path(name), key());
+        ASSERT_TRUE(db.connect());
+        EXPECT_TRUE(db.keyDerivedHere());
+        Database ahead(path(name), key());
+        ahead.takeOver(Database::connectAhead(path(name), key()));
+        ASSERT_TRUE(ahead.connect());
+        EXPECT_TRUE(ahead.keyDerivedHere());
+        ahead.close();
+        EXPECT_FALSE(ahead.keyDerivedHere());
+    }
+}
+
 TEST_F(DatabaseFile, AFileWithoutItsSaltYetHasNoKeyDerivedHere)
 {
     const QByteArray missing = QFile::encodeName(path(QStringLiteral("missing.pref")));

@@ -9,7 +9,7 @@ namespace {
 
 QStringList storedTexts(Database& db)
 {
-    const std::optional<QStringList> texts = MessageTemplates::load(db);
+    const std::optional<QStringList> texts = MessageTemplates(db).load();
     EXPECT_TRUE(texts.has_value());
     return texts.value_or(QStringList{QStringLiteral("<unreadable>")});
 }
@@ -32,11 +32,11 @@ TEST(MessageTemplates, SaveStoresEveryTextExactlyAsTypedInListOrder)
     const QStringList texts = {QStringLiteral("Zeile 1\rZeile 2"), QStringLiteral("\"Zitat\" und 'Apostroph'"),
                                QStringLiteral("100 % sicher; DROP TABLE drafts; --"), QString(),
                                QStringLiteral("Grüße 😀")};
-    ASSERT_TRUE(MessageTemplates::save(db, texts));
+    ASSERT_TRUE(MessageTemplates(db).save(texts));
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(storedTexts(db), texts);
 
-    ASSERT_TRUE(MessageTemplates::save(db, {}));
+    ASSERT_TRUE(MessageTemplates(db).save({}));
     EXPECT_EQ(storedTexts(db), QStringList());
 }
 
@@ -45,11 +45,11 @@ TEST(MessageTemplates, AFailingInsertKeepsTheOldTemplates)
     TempDatabase temp;
     Database& db = temp.db();
     const QStringList old = {QStringLiteral("eins"), QStringLiteral("zwei")};
-    ASSERT_TRUE(MessageTemplates::save(db, old));
+    ASSERT_TRUE(MessageTemplates(db).save(old));
     ASSERT_TRUE(db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON drafts WHEN NEW.draft = 'kaputt' "
                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
 
-    EXPECT_FALSE(MessageTemplates::save(db, {QStringLiteral("neu"), QStringLiteral("kaputt"), QStringLiteral("x")}));
+    EXPECT_FALSE(MessageTemplates(db).save({QStringLiteral("neu"), QStringLiteral("kaputt"), QStringLiteral("x")}));
     EXPECT_EQ(db.lastErrorMessage(), QStringLiteral("refused"));
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(storedTexts(db), old);

@@ -4,6 +4,9 @@
 
 #include "testkit/TempDatabase.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,35 @@ protected:
     const QVariant null;
 };
 
+TEST_F(SentMessagesTable, LogsWhatWasSentWithTheAnswersTime)
+{
+    const SentMessages::Row row{QStringLiteral("10"), QStringLiteral("Muster #0049111222333#"),
+                                QStringLiteral("Grüße_+€\rZeile'); DROP TABLE sent; --"), QStringLiteral("4711")};
+    const QDateTime answered(QDate(2026, 12, 17), QTime(14, 5));
+
+    ASSERT_TRUE(SentMessages(m_temp.db()).append(answered, row));
+    ASSERT_TRUE(SentMessages(m_temp.db()).append(answered, {row.gateway, row.receiver, row.text, QString()}));
+
+    const std::optional<RecordSet> rows = m_temp.db().select(QStringLiteral("SELECT * FROM sent ORDER BY id"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    EXPECT_EQ(rows->Field(0, QStringLiteral("date")), QStringLiteral("17.12.26"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("time")), QStringLiteral("14:05"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("gateway")), QStringLiteral("10"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("receiver")), QStringLiteral("Muster #0049111222333#"));
+    EXPECT_EQ(rows->Field(0, QStringLiteral("text")), row.text);
+    EXPECT_EQ(rows->Field(0, QStringLiteral("status_id")), QStringLiteral("4711"));
+    EXPECT_FALSE(rows->value(0, QStringLiteral("status")).isValid());
+    EXPECT_FALSE(rows->value(0, QStringLiteral("status_time")).isValid());
+    EXPECT_EQ(rows->Field(1, QStringLiteral("status_id")), QString());
+}
+
+TEST_F(SentMessagesTable, AFailedInsertSaysSo)
+{
+    ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DROP TABLE sent")));
+    EXPECT_FALSE(SentMessages(m_temp.db()).append(QDateTime::currentDateTime(), {}));
+}
+
 TEST_F(SentMessagesTable, OpenRowsAreThoseWithoutStatusOr100Or102AndAMessageId)
 {
     add(1, QStringLiteral("101"), QStringLiteral("m1"));
@@ -50,7 +82,7 @@ TEST_F(SentMessagesTable, OpenRowsAreThoseWithoutStatusOr100Or102AndAMessageId)
     add(16, QStringLiteral("100"), QString());
     add(17, QStringLiteral("102"), QStringLiteral("m4"));
     add(18, null, QStringLiteral("m 18&x"));
-    const std::optional<QStringList> ids = SentMessages::openMessageIds(m_temp.db());
+    const std::optional<QStringList> ids = SentMessages(m_temp.db()).openMessageIds();
     ASSERT_TRUE(ids);
     EXPECT_EQ(*ids, (QStringList{"m4", "m7", "m9", "m10", "m 18&x"}));
 }
@@ -60,8 +92,8 @@ TEST_F(SentMessagesTable, AStatusWithItsOwnTimeGoesIntoEveryRowOfTheMessageId)
     add(1, null, QStringLiteral("m1"));
     add(2, QStringLiteral("100"), QStringLiteral("m1"));
     add(3, null, QStringLiteral("m3"));
-    EXPECT_EQ(SentMessages::storeStatus(m_temp.db(), QStringLiteral("m1"), QStringLiteral("101"),
-                                        QStringLiteral("01.07.24 14:00")),
+    EXPECT_EQ(SentMessages(m_temp.db())
+                  .storeStatus(QStringLiteral("m1"), QStringLiteral("101"), QStringLiteral("01.07.24 14:00")),
               QStringLiteral("01.07.24 14:00"));
     for (const qint64 id : {1, 2}) {
         EXPECT_EQ(column(id, "status"), QStringLiteral("101"));
@@ -75,7 +107,7 @@ TEST_F(SentMessagesTable, AStatusWithoutTimeTakesWhenTheFirstRowWasSent)
 {
     add(5, null, QStringLiteral("m"), QStringLiteral("02.03.24"), QStringLiteral("08:15"));
     add(6, null, QStringLiteral("m"), QStringLiteral("03.03.24"), QStringLiteral("09:00"));
-    EXPECT_EQ(SentMessages::storeStatus(m_temp.db(), QStringLiteral("m"), QStringLiteral("102"), std::nullopt),
+    EXPECT_EQ(SentMessages(m_temp.db()).storeStatus(QStringLiteral("m"), QStringLiteral("102"), std::nullopt),
               QStringLiteral("02.03.24 08:15"));
     EXPECT_EQ(column(6, "status"), QStringLiteral("102"));
     EXPECT_EQ(column(6, "status_time"), QStringLiteral("02.03.24 08:15"));
@@ -84,7 +116,7 @@ TEST_F(SentMessagesTable, AStatusWithoutTimeTakesWhenTheFirstRowWasSent)
 TEST_F(SentMessagesTable, AStatusForAnUnknownIdChangesNoRow)
 {
     add(1, null, QStringLiteral("m1"));
-    EXPECT_TRUE(SentMessages::storeStatus(m_temp.db(), QStringLiteral("x"), QStringLiteral("101"), std::nullopt));
+    EXPECT_TRUE(SentMessages(m_temp.db()).storeStatus(QStringLiteral("x"), QStringLiteral("101"), std::nullopt));
     EXPECT_EQ(column(1, "status"), QString());
 }
 
@@ -94,7 +126,7 @@ TEST_F(SentMessagesTable, ARefusedChangeLeavesEveryRowAsItWas)
     add(2, QStringLiteral("100"), QStringLiteral("m"));
     ASSERT_TRUE(m_temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON sent WHEN OLD.id = 2 "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    EXPECT_FALSE(SentMessages::storeStatus(m_temp.db(), QStringLiteral("m"), QStringLiteral("101"), std::nullopt));
+    EXPECT_FALSE(SentMessages(m_temp.db()).storeStatus(QStringLiteral("m"), QStringLiteral("101"), std::nullopt));
     EXPECT_EQ(column(1, "status"), QString());
     EXPECT_EQ(column(2, "status"), QStringLiteral("100"));
 }
@@ -104,7 +136,7 @@ TEST_F(SentMessagesTable, AllRowsNewestFirstWithNullAsEmpty)
     add(2, null, null);
     add(9, QStringLiteral("101"), QStringLiteral("m9"));
     add(5, QStringLiteral("100"), QStringLiteral("m5"));
-    const std::optional<SentRows> rows = SentMessages::newestFirst(m_temp.db());
+    const std::optional<SentRows> rows = SentMessages(m_temp.db()).newestFirst();
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 3);
     EXPECT_EQ(rows->id(0), 9);
@@ -140,7 +172,7 @@ TEST_F(SentMessagesTable, RowsReadBackExactlyAsTheDatabaseHoldsThem)
              QStringLiteral("m%1").arg(id), id % 2 == 0 ? QVariant(QStringLiteral("01.07.24 14:00")) : QVariant()}));
     }
     ASSERT_TRUE(m_temp.db().commit());
-    const std::optional<SentRows> rows = SentMessages::newestFirst(m_temp.db());
+    const std::optional<SentRows> rows = SentMessages(m_temp.db()).newestFirst();
     ASSERT_TRUE(rows);
     const char* const columns[] = {"date", "time", "gateway", "receiver", "text", "status", "status_id", "status_time"};
     const std::optional<RecordSet> stored = m_temp.db().select(QStringLiteral(

@@ -1,7 +1,9 @@
 #include "core/Settings.h"
 #include "core/Database.h"
+#include "core/PasswordHash.h"
 #include "core/SettingsRow.h"
 
+#include "testkit/SettingsTexts.h"
 #include "testkit/TempDatabase.h"
 
 #include <QSignalSpy>
@@ -18,7 +20,7 @@ namespace {
 std::map<QString, QVariant> storedRow(Database& db)
 {
     std::map<QString, QVariant> row;
-    const std::optional<RecordSet> rows = SettingsRow::read(db);
+    const std::optional<RecordSet> rows = SettingsRow(db).read();
     EXPECT_TRUE(rows && rows->RecordCount() == 1);
     for (const QString& column : SettingsRow::columns())
         row.emplace(column, rows ? rows->value(0, column) : QVariant());
@@ -124,7 +126,7 @@ TEST(Settings, AColumnTheChangeLeavesOutIsWrittenBackLetterForLetter)
                                      {QStringLiteral("use_gateway10"), QStringLiteral("True")},
                                      {QStringLiteral("drafts_admin"), QStringLiteral("tRuE")},
                                      {QStringLiteral("use_growl"), QString()}};
-    ASSERT_TRUE(settings.storeTexts(odd));
+    ASSERT_TRUE(SettingsTexts::store(db.db(), settings, odd));
     ASSERT_TRUE(settings.load());
     EXPECT_TRUE(settings.searchUpdates());
     EXPECT_FALSE(settings.useGateway(RouteFlag::Gateway2));
@@ -143,26 +145,32 @@ TEST(Settings, AColumnTheChangeLeavesOutIsWrittenBackLetterForLetter)
     EXPECT_TRUE(settings.showAssistant());
 }
 
+// The passwords as an older version stored them, in the clear.
+const SettingsRow::Values clearPasswords = {{QStringLiteral("user_password"), QStringLiteral("Geheim")},
+                                            {QStringLiteral("admin_password"), QStringLiteral("Chef")}};
+
 TEST(Settings, AFailedWriteChangesNothingAndTellsNoOne)
 {
     const struct
     {
         const char* name;
+        SettingsRow::Values stored;
         const char* trigger;
         std::function<bool(Settings&)> write;
     } cases[] = {
-        {"rewrite", "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'voll'); END",
+        {"rewrite",
+         {},
+         "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'voll'); END",
          [](Settings& s) { return s.store(everySetting(true)); }},
-        {"texts in place", "CREATE TRIGGER refuse BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'voll'); END",
-         [](Settings& s) {
-             return s.storeTexts({{QStringLiteral("appkey"), QStringLiteral("X")},
-                                  {QStringLiteral("disable_text"), QStringLiteral("True")}});
-         }},
+        {"clear passwords hashed", clearPasswords,
+         "CREATE TRIGGER refuse BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'voll'); END",
+         [](Settings& s) { return s.hashClearPasswords(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDatabase db;
         Settings settings(db.db());
+        ASSERT_TRUE(SettingsRow(db.db()).update(c.stored));
         ASSERT_TRUE(settings.load());
         const SettingsValues before = settings.values();
         const std::map<QString, QVariant> rowBefore = storedRow(db.db());
@@ -185,50 +193,72 @@ TEST(Settings, ASuccessfulWriteTellsOnceWhatIsStoredAlready)
     const struct
     {
         const char* name;
+        SettingsRow::Values stored;
         std::function<bool(Settings&)> write;
+        // Whether the settings hold what the write stores.
+        std::function<bool(const Settings&)> holdsIt;
     } cases[] = {
         {"rewrite",
+         {},
          [](Settings& s) {
              SettingsChange change;
              change.disableText = true;
              change.setUseGateway(RouteFlag::Gateway3, false);
              return s.store(change);
-         }},
-        {"texts in place",
-         [](Settings& s) {
-             return s.storeTexts({{QStringLiteral("disable_text"), QStringLiteral("True")},
-                                  {QStringLiteral("use_gateway3"), QStringLiteral("false")}});
+         },
+         [](const Settings& s) { return s.disableText() && !s.useGateway(RouteFlag::Gateway3); }},
+        {"clear passwords hashed", clearPasswords, [](Settings& s) { return s.hashClearPasswords(); },
+         [](const Settings& s) {
+             return PasswordHash::isHash(s.userPassword()) &&
+                    PasswordHash::matches(QStringLiteral("geheim"), s.userPassword()) &&
+                    PasswordHash::isHash(s.adminPassword()) &&
+                    PasswordHash::matches(QStringLiteral("chef"), s.adminPassword()) &&
+                    s.storedText(QStringLiteral("user_password")) == s.userPassword();
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDatabase db;
         Settings settings(db.db());
+        ASSERT_TRUE(SettingsRow(db.db()).update(c.stored));
         ASSERT_TRUE(settings.load());
-        ASSERT_TRUE(settings.useGateway(RouteFlag::Gateway3));
+        ASSERT_FALSE(c.holdsIt(settings));
         int told = 0;
         QObject receiver;
         QObject::connect(&settings, &Settings::changed, &receiver, [&] {
             ++told;
             // Whoever follows the signal finds the setting in memory and in the file.
-            EXPECT_TRUE(settings.disableText());
-            EXPECT_FALSE(settings.useGateway(RouteFlag::Gateway3));
+            EXPECT_TRUE(c.holdsIt(settings));
             EXPECT_FALSE(db.db().inTransaction());
             Settings reader(db.db());
             EXPECT_TRUE(reader.load());
-            EXPECT_TRUE(reader.disableText());
-            EXPECT_FALSE(reader.useGateway(RouteFlag::Gateway3));
+            EXPECT_TRUE(c.holdsIt(reader));
         });
         EXPECT_TRUE(c.write(settings));
         EXPECT_EQ(told, 1);
     }
 }
 
+TEST(Settings, PasswordsStoredAsDigestsAreLeftAsTheyAre)
+{
+    TempDatabase db;
+    Settings settings(db.db());
+    const QString digest = PasswordHash::make(QStringLiteral("geheim"));
+    ASSERT_TRUE(SettingsRow(db.db()).update({{QStringLiteral("user_password"), digest}}));
+    ASSERT_TRUE(settings.load());
+    const std::map<QString, QVariant> rowBefore = storedRow(db.db());
+    QSignalSpy changed(&settings, &Settings::changed);
+    EXPECT_TRUE(settings.hashClearPasswords());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(settings.userPassword(), digest);
+    EXPECT_EQ(storedRow(db.db()), rowBefore);
+}
+
 TEST(Settings, AnUnreadableTableLeavesTheSettingsAsTheyWere)
 {
     TempDatabase db;
     Settings settings(db.db());
-    ASSERT_TRUE(settings.storeTexts({{QStringLiteral("appkey"), QStringLiteral("KEY")}}));
+    ASSERT_TRUE(SettingsTexts::store(db.db(), settings, {{QStringLiteral("appkey"), QStringLiteral("KEY")}}));
     ASSERT_TRUE(db.db().execute(QStringLiteral("DROP TABLE settings")));
     QSignalSpy changed(&settings, &Settings::changed);
     EXPECT_FALSE(settings.load());

@@ -159,12 +159,12 @@ TEST_F(CrashSafety, AKilledImportKeepsWholeContactsInTheirOrder)
 TEST_F(CrashSafety, AKilledTemplateSaveLeavesTheOldOrTheNewTemplates)
 {
     const QStringList before = {QStringLiteral("Bin gleich da"), QStringLiteral("Bis morgen")};
-    ASSERT_TRUE(MessageTemplates::save(m_temp.db(), before));
+    ASSERT_TRUE(MessageTemplates(m_temp.db()).save(before));
     m_temp.db().close();
     CrashRunner::run(Work::templates, m_temp.folder(), 8, [&](int) {
         Database db(live(), key());
         CrashRunner::expectSoundDatabase(db);
-        const std::optional<QStringList> texts = MessageTemplates::load(db);
+        const std::optional<QStringList> texts = MessageTemplates(db).load();
         ASSERT_TRUE(texts.has_value());
         EXPECT_TRUE(*texts == before || CrashHelper::templateSets().contains(*texts)) << texts->size() << " templates";
     });

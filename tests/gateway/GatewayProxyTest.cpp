@@ -63,7 +63,7 @@ TEST_F(GatewayThroughProxy, PlainRequestsGoToTheProxyInAbsoluteForm)
     QList<QByteArray> expected;
     for (const QByteArray& address : m_addresses)
         expected.append("GET " + address + " HTTP/1.1");
-    QList<QByteArray> lines = m_proxy.requestLines();
+    QList<QByteArray> lines = m_proxy.requests();
     std::sort(lines.begin(), lines.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected);
@@ -94,7 +94,7 @@ TEST_F(GatewayThroughProxy, SecureRequestsAskForATunnelAndStillCheckTheCertifica
     QSignalSpy failures(&socket, &GatewaySocket::failed);
     socket.get(server.address() + "/appkey.php?appkey=KEY&aid=2794&request=credits");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
-    EXPECT_EQ(m_proxy.requestLines(),
+    EXPECT_EQ(m_proxy.requests(),
               QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(server.port()) + " HTTP/1.1"});
     // The tunnel reached the server; the certificate no authority signed was refused at its end.
     EXPECT_EQ(server.handshakes(), 1);

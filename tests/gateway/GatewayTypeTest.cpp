@@ -1,5 +1,6 @@
 #include "gateway/GatewayType.h"
 #include "core/Settings.h"
+#include "testkit/SettingsTexts.h"
 #include "testkit/TempDatabase.h"
 
 #include <QStringList>
@@ -90,7 +91,8 @@ TEST(GatewayTypeTable, OnlyTrueInAnyCaseEnablesARoute)
     Settings settings(db.db());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
-        ASSERT_TRUE(settings.storeTexts({{QStringLiteral("use_gateway10"), QString::fromLatin1(c.flag)}}));
+        ASSERT_TRUE(
+            SettingsTexts::store(db.db(), settings, {{QStringLiteral("use_gateway10"), QString::fromLatin1(c.flag)}}));
         EXPECT_EQ(route.isEnabled(settings.values()), c.on);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "testkit/GatewayFixture.h"
 #include "testkit/MainControls.h"
+#include "testkit/SettingsTexts.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -41,7 +42,8 @@ TEST_F(SettingsFollow, ARouteSwitchedOffLeavesBothMenusAndSwitchedOnComesBack)
     EXPECT_EQ(codesIn(*ui.popupGatewayMass), (QStringList{"1", "2", "4", "10", "11", "20"}));
 
     // Read as a start reads it, a text stored in place counts the same.
-    ASSERT_TRUE(m_app.settings().storeTexts({{QStringLiteral("use_gateway3"), QStringLiteral("TRUE")}}));
+    ASSERT_TRUE(SettingsTexts::store(m_app.DBprefs(), m_app.settings(),
+                                     {{QStringLiteral("use_gateway3"), QStringLiteral("TRUE")}}));
     EXPECT_EQ(codesIn(*ui.popupGatewayStandard), (QStringList{"1", "2", "3", "4", "10", "11", "20"}));
     EXPECT_EQ(codesIn(*ui.popupGatewayMass), (QStringList{"1", "2", "3", "4", "10", "11", "20"}));
     // The rows keep the prices already shown.

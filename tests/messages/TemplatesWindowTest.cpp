@@ -29,7 +29,7 @@ class TemplatesWindow : public AppFixture
 protected:
     void SetUp() override { ASSERT_TRUE(m_app.CreateDBprefs()); }
 
-    void store(const QStringList& texts) { ASSERT_TRUE(MessageTemplates::save(m_app.DBprefs(), texts)); }
+    void store(const QStringList& texts) { ASSERT_TRUE(MessageTemplates(m_app.DBprefs()).save(texts)); }
 
     // What a fresh connection to the file reads: what a restart of the program would show.
     [[nodiscard]] QStringList storedAfterRestart() const
@@ -37,7 +37,7 @@ protected:
         Database again(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
         if (!again.connect())
             return {QStringLiteral("<cannot connect>")};
-        return MessageTemplates::load(again).value_or(QStringList{QStringLiteral("<unreadable>")});
+        return MessageTemplates(again).load().value_or(QStringList{QStringLiteral("<unreadable>")});
     }
 
     winVorlage& open()

@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/Settings.h"
+#include "testkit/SettingsTexts.h"
 #include "testkit/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,9 @@ TEST(PreferencesPasswords, ANewPasswordIsStoredAsDigestAnUntouchedOneAsItWas)
 {
     TempDatabase db;
     Settings settings(db.db());
-    ASSERT_TRUE(settings.storeTexts({{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("alt"))},
-                                     {QStringLiteral("user_password"), QStringLiteral("klartext")}}));
+    ASSERT_TRUE(SettingsTexts::store(db.db(), settings,
+                                     {{QStringLiteral("admin_password"), PasswordHash::make(QStringLiteral("alt"))},
+                                      {QStringLiteral("user_password"), QStringLiteral("klartext")}}));
 
     PreferencesForm form;
     form.admin = typed("Neu'es", "neu'ES");
@@ -85,8 +87,9 @@ TEST(PreferencesSaving, TheSettingsAndTheRowTakeTheirOwnFlagForms)
 {
     TempDatabase db;
     Settings settings(db.db());
-    ASSERT_TRUE(settings.storeTexts({{QStringLiteral("show_assistant"), QStringLiteral("True")},
-                                     {QStringLiteral("use_gateway20"), QStringLiteral("True")}}));
+    ASSERT_TRUE(SettingsTexts::store(db.db(), settings,
+                                     {{QStringLiteral("show_assistant"), QStringLiteral("True")},
+                                      {QStringLiteral("use_gateway20"), QStringLiteral("True")}}));
 
     PreferencesForm form;
     form.AppKey = QStringLiteral("ab'cd");
@@ -137,7 +140,7 @@ TEST(PreferencesSaving, TheSettingsAndTheRowTakeTheirOwnFlagForms)
         {QStringLiteral("disable_text"), QStringLiteral("True")},
         {QStringLiteral("use_growl"), QStringLiteral("False")},
     };
-    const std::optional<RecordSet> rows = SettingsRow::read(db.db());
+    const std::optional<RecordSet> rows = SettingsRow(db.db()).read();
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->RecordCount(), 1);
     std::map<QString, QVariant> row;

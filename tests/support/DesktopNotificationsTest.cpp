@@ -11,6 +11,7 @@
 #include "testkit/AppFixture.h"
 #include "testkit/FakeGateway.h"
 #include "testkit/MainControls.h"
+#include "testkit/SettingsTexts.h"
 #include "testkit/TestNotificationService.h"
 #include "testkit/TestPlatform.h"
 #include "testkit/Windows.h"
@@ -126,7 +127,7 @@ protected:
                                         {QStringLiteral("use_growl"), use_growl}};
         for (const GatewayType& route : GatewayType::inPriceOrder())
             settings.emplace_back(QStringLiteral("use_gateway") + route.code, QStringLiteral("True"));
-        ASSERT_TRUE(m_app->settings().storeTexts(settings));
+        ASSERT_TRUE(SettingsTexts::store(m_app->DBprefs(), m_app->settings(), settings));
         m_app->continueStartup();
         ASSERT_TRUE(m_gateway.waitForRequests(9));
         ASSERT_TRUE(
@@ -188,7 +189,8 @@ TEST_F(DesktopNotifications, AnErrorAnswerOrNotificationsOffPostNothing)
     sendStandard();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_test.dialogs.messages().size() == 1; }, 5000));
 
-    ASSERT_TRUE(m_app->settings().storeTexts({{QStringLiteral("use_growl"), QStringLiteral("False")}}));
+    ASSERT_TRUE(SettingsTexts::store(m_app->DBprefs(), m_app->settings(),
+                                     {{QStringLiteral("use_growl"), QStringLiteral("False")}}));
     sendStandard();
     EXPECT_EQ(MainControls(window()).lblStatusStandard->text(), success);
     ASSERT_TRUE(m_service.sync());

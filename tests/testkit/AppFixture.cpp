@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/MainWindowLink.h"
 #include "settings/winAssisistent.h"
+#include "testkit/SettingsTexts.h"
 #include "testkit/Windows.h"
 
 #include "BuildSettings.h"
@@ -43,7 +44,8 @@ void AppFixture::storeSettings(const SettingsRow::Values& texts)
     if (!m_app.DBprefs().isOpen()) {
         ASSERT_TRUE(m_app.CreateDBprefs());
     }
-    ASSERT_TRUE(m_app.settings().storeTexts(texts)) << m_app.DBprefs().lastErrorMessage().toStdString();
+    ASSERT_TRUE(SettingsTexts::store(m_app.DBprefs(), m_app.settings(), texts))
+        << m_app.DBprefs().lastErrorMessage().toStdString();
 }
 
 QWidget& AppFixture::mainWindow()

@@ -2,6 +2,7 @@
 
 #include "app/WindowDirectory.h"
 #include "core/App.h"
+#include "core/SettingsRow.h"
 #include "testkit/Required.h"
 #include "testkit/TestPlatform.h"
 

@@ -112,11 +112,11 @@ int saveSettings(const QString& folder)
         return 1;
     return repeat([&](int round) {
         const QString sender = settingsSenders()[round % settingsSenders().size()];
-        return SettingsRow::replace(db, {{QStringLiteral("appkey"), settingsKey(sender)},
-                                         {QStringLiteral("sender"), sender},
-                                         {QStringLiteral("send_number"), QStringLiteral("True")},
-                                         {QStringLiteral("search_updates"), QStringLiteral("False")},
-                                         {QStringLiteral("show_assistant"), QStringLiteral("False")}});
+        return SettingsRow(db).replace({{QStringLiteral("appkey"), settingsKey(sender)},
+                                        {QStringLiteral("sender"), sender},
+                                        {QStringLiteral("send_number"), QStringLiteral("True")},
+                                        {QStringLiteral("search_updates"), QStringLiteral("False")},
+                                        {QStringLiteral("show_assistant"), QStringLiteral("False")}});
     });
 }
 
@@ -125,7 +125,7 @@ int saveTemplates(const QString& folder)
     Database db(liveFile(folder), key());
     if (!open(db))
         return 1;
-    return repeat([&](int round) { return MessageTemplates::save(db, templateSets()[round % templateSets().size()]); });
+    return repeat([&](int round) { return MessageTemplates(db).save(templateSets()[round % templateSets().size()]); });
 }
 
 } // namespace

@@ -1,48 +1,19 @@
 #include "testkit/FakeProxy.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTcpSocket>
-#include <QTest>
 #include <QUrl>
 
-struct FakeProxy::State
-{
-    mutable QMutex mutex;
-    QList<QByteArray> requestLines;
-};
-
 // Lives in the proxy's thread. Each client connection carries one request; then the two sides are joined.
-class FakeProxy::Server : public LoopbackServer
+class FakeProxyServer : public RecordingServer
 {
 public:
-    explicit Server(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    using RecordingServer::RecordingServer;
 
 private:
-    void accept(QTcpSocket* client) override
+    void takeHead(QTcpSocket* client, QByteArrayList lines, const QByteArray& rest) override
     {
-        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] { readHead(client); });
-        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-    }
-
-    void readHead(QTcpSocket* client)
-    {
-        QByteArray buffer = client->property("buffer").toByteArray() + client->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0) {
-            client->setProperty("buffer", buffer);
-            return;
-        }
-        QObject::disconnect(client, &QTcpSocket::readyRead, client, nullptr);
-        QByteArrayList lines = buffer.left(end).split('\n');
-        for (QByteArray& line : lines)
-            line = line.trimmed();
-        const QByteArray rest = buffer.mid(end + 4);
         const QByteArray requestLine = lines.takeFirst();
-        {
-            QMutexLocker lock(&m_state->mutex);
-            m_state->requestLines.append(requestLine);
-        }
+        record(requestLine);
         const QByteArrayList parts = requestLine.split(' ');
         if (parts.size() != 3) {
             refuse(client);
@@ -106,35 +77,13 @@ private:
         QObject::connect(client, &QTcpSocket::disconnected, target, [target] { target->disconnectFromHost(); });
         target->connectToHost(QString::fromLatin1(host), port);
     }
-
-    std::shared_ptr<State> m_state;
 };
 
-FakeProxy::FakeProxy()
-    : m_state(std::make_shared<State>()), m_server(QStringLiteral("FakeProxy"), std::make_unique<Server>(m_state))
-{
-}
+FakeProxy::FakeProxy() : RecordingLoopback(QStringLiteral("FakeProxy")) {}
 
 FakeProxy::~FakeProxy() = default;
 
 QByteArray FakeProxy::address() const
 {
-    return m_server.httpAddress();
-}
-
-QList<QByteArray> FakeProxy::requestLines() const
-{
-    QMutexLocker lock(&m_state->mutex);
-    return m_state->requestLines;
-}
-
-int FakeProxy::requestCount() const
-{
-    QMutexLocker lock(&m_state->mutex);
-    return static_cast<int>(m_state->requestLines.size());
-}
-
-bool FakeProxy::waitForRequests(int n, int timeoutMs) const
-{
-    return QTest::qWaitFor([this, n] { return requestCount() >= n; }, timeoutMs);
+    return server().httpAddress();
 }

@@ -5,7 +5,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTcpSocket>
-#include <QTest>
 #include <QTimer>
 
 FakeUpdateAnswer FakeUpdateAnswer::text(const QByteArray& body, int status)
@@ -55,27 +54,28 @@ FakeUpdateAnswer FakeUpdateAnswer::held(const QByteArray& body, qint64 holdAfter
     return answer;
 }
 
-// Shared by the test's thread and the server's thread; every member under the mutex.
-struct FakeUpdateServer::State
+// The answers, set by the test's thread and read by the server's; every member under the mutex.
+struct FakeUpdateServer::Answers
 {
     mutable QMutex mutex;
-    QByteArrayList requests;
-    QHash<QByteArray, FakeUpdateAnswer> answers;
+    QHash<QByteArray, FakeUpdateAnswer> byTarget;
 
-    FakeUpdateAnswer take(const QByteArray& target)
+    FakeUpdateAnswer take(const QByteArray& target) const
     {
         QMutexLocker lock(&mutex);
-        requests.append(target);
-        const auto found = answers.constFind(target);
-        return found != answers.cend() ? *found : FakeUpdateAnswer::text("Not Found", 404);
+        const auto found = byTarget.constFind(target);
+        return found != byTarget.cend() ? *found : FakeUpdateAnswer::text("Not Found", 404);
     }
 };
 
 // Lives in the server's thread: reads one request per connection and answers it.
-class FakeUpdateServer::Server : public LoopbackServer
+class FakeUpdateResponder : public RecordingServer
 {
 public:
-    explicit Server(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    FakeUpdateResponder(std::shared_ptr<Log> log, std::shared_ptr<const FakeUpdateServer::Answers> answers)
+        : RecordingServer(std::move(log)), m_answers(std::move(answers))
+    {
+    }
 
     void release()
     {
@@ -89,26 +89,12 @@ public:
     }
 
 private:
-    void accept(QTcpSocket* socket) override
+    void takeHead(QTcpSocket* socket, QByteArrayList lines, const QByteArray&) override
     {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
-    }
-
-    void read(QTcpSocket* socket)
-    {
-        if (socket->property("taken").toBool()) {
-            socket->readAll();
-            return;
-        }
-        const QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-        if (!buffer.contains("\r\n\r\n")) {
-            socket->setProperty("buffer", buffer);
-            return;
-        }
-        socket->setProperty("taken", true);
-        const QByteArrayList requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-        const FakeUpdateAnswer answer = m_state->take(requestLine.size() > 1 ? requestLine.at(1) : QByteArray());
+        const QByteArrayList requestLine = lines.first().split(' ');
+        const QByteArray target = requestLine.size() > 1 ? requestLine.at(1) : QByteArray();
+        record(target);
+        const FakeUpdateAnswer answer = m_answers->take(target);
         if (answer.mode == FakeUpdateAnswer::Mode::Silent)
             return;
         socket->write(head(answer));
@@ -153,13 +139,14 @@ private:
         return head;
     }
 
-    std::shared_ptr<State> m_state;
+    std::shared_ptr<const FakeUpdateServer::Answers> m_answers;
     QList<std::pair<QPointer<QTcpSocket>, FakeUpdateAnswer>> m_held;
 };
 
-FakeUpdateServer::FakeUpdateServer()
-    : m_state(std::make_shared<State>()),
-      m_server(QStringLiteral("FakeUpdateServer"), std::make_unique<Server>(m_state))
+FakeUpdateServer::FakeUpdateServer() : FakeUpdateServer(std::make_shared<Answers>()) {}
+
+FakeUpdateServer::FakeUpdateServer(std::shared_ptr<Answers> answers)
+    : RecordingLoopback(QStringLiteral("FakeUpdateServer"), answers), m_answers(std::move(answers))
 {
 }
 
@@ -167,37 +154,21 @@ FakeUpdateServer::~FakeUpdateServer() = default;
 
 QUrl FakeUpdateServer::baseUrl() const
 {
-    return QUrl(QString::fromLatin1(m_server.httpAddress()));
+    return QUrl(QString::fromLatin1(server().httpAddress()));
 }
 
 QByteArray FakeUpdateServer::address(const QByteArray& path) const
 {
-    return m_server.httpAddress() + path;
+    return server().httpAddress() + path;
 }
 
 void FakeUpdateServer::setAnswer(const QByteArray& target, const FakeUpdateAnswer& answer)
 {
-    QMutexLocker lock(&m_state->mutex);
-    m_state->answers.insert(target, answer);
+    QMutexLocker lock(&m_answers->mutex);
+    m_answers->byTarget.insert(target, answer);
 }
 
 void FakeUpdateServer::release()
 {
-    m_server.run([](Server& server) { server.release(); });
-}
-
-QByteArrayList FakeUpdateServer::requests() const
-{
-    QMutexLocker lock(&m_state->mutex);
-    return m_state->requests;
-}
-
-int FakeUpdateServer::requestCount() const
-{
-    return static_cast<int>(requests().size());
-}
-
-bool FakeUpdateServer::waitForRequests(int n, int timeoutMs) const
-{
-    return QTest::qWaitFor([this, n] { return requestCount() >= n; }, timeoutMs);
+    server().run([](FakeUpdateResponder& responder) { responder.release(); });
 }

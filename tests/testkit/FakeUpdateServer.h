@@ -1,14 +1,15 @@
 #pragma once
 
-#include "testkit/LoopbackServer.h"
+#include "testkit/RecordingServer.h"
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QList>
 #include <QUrl>
 
 #include <memory>
 #include <utility>
+
+class FakeUpdateResponder;
 
 // What the fake update server answers to one path.
 struct FakeUpdateAnswer
@@ -50,16 +51,13 @@ struct FakeUpdateAnswer
 
 // The service's download area on loopback: the update information and images, served by a real HTTP
 // server in a thread of its own, so that it answers while the test's thread waits in a synchronous
-// fetch. Records every request target in order; an unknown path gets 404.
-class FakeUpdateServer
+// fetch. Records every request target (requests()) in order; an unknown path gets 404.
+class FakeUpdateServer : public RecordingLoopback<FakeUpdateResponder>
 {
 public:
     FakeUpdateServer();
     ~FakeUpdateServer();
-    FakeUpdateServer(const FakeUpdateServer&) = delete;
-    FakeUpdateServer& operator=(const FakeUpdateServer&) = delete;
 
-    [[nodiscard]] quint16 port() const { return m_server.port(); }
     // "http://127.0.0.1:<port>", the service base address for the program.
     [[nodiscard]] QUrl baseUrl() const;
     // The full address of a path ("/x.dmg") on this server.
@@ -70,15 +68,10 @@ public:
     // Sends the rest of every held answer.
     void release();
 
-    [[nodiscard]] QByteArrayList requests() const;
-    [[nodiscard]] int requestCount() const;
-    // Runs the caller's event loop until n requests have come in all, or the time is up.
-    [[nodiscard]] bool waitForRequests(int n, int timeoutMs = 5000) const;
-
-    struct State;
-    class Server;
+    struct Answers;
 
 private:
-    std::shared_ptr<State> m_state;
-    LoopbackThread<Server> m_server;
+    explicit FakeUpdateServer(std::shared_ptr<Answers> answers);
+
+    std::shared_ptr<Answers> m_answers;
 };
