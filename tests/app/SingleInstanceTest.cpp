@@ -457,5 +457,5 @@ TEST_F(SingleInstanceSocket, AHandOverGetsThroughWhenTheRunningOneIsOutOfDescrip
     }
     SingleInstance later(name());
     EXPECT_EQ(later.forward(QStringLiteral("0222")), SingleInstance::Forwarding::Delivered);
-    EXPECT_EQ(SingleInstancePeer::outputUntil(running, "\n"), QByteArray("number 0222\n"));
+    EXPECT_EQ(SingleInstancePeer::outputUntil(running, "0222\n"), QByteArray("number 0\nnumber 0222\n"));
 }

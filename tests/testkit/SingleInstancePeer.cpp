@@ -8,10 +8,12 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,7 +42,17 @@ std::optional<int> runIfRequested(int argc, char** argv)
     if (!instance.listen())
         return 3;
     if (fewDescriptors) {
-        // A new descriptor takes the lowest free number, and the limit bounds the numbers.
+        // The sanitizers check the first call on an object of each class, and need descriptors for it: the classes
+        // that the running instance calls when it drops a connection are checked now, while there are some (a
+        // hand-over to itself for the connections).
+        if (SingleInstance(QFile::decodeName(argv[2])).forward(QStringLiteral("0")) !=
+            SingleInstance::Forwarding::Delivered)
+            return 4;
+        QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
+        notifier.setEnabled(false);
+        QTimer timer;
+        timer.stop();
+        // Every free descriptor below the limit is taken but the spare ones.
         int highest = 0;
         for (const QString& entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
             highest = std::max(highest, entry.toInt());
@@ -48,6 +60,15 @@ std::optional<int> runIfRequested(int argc, char** argv)
         const rlimit limit{bound, bound};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return 4;
+        std::vector<int> taken;
+        for (int descriptor = ::dup(STDERR_FILENO); descriptor >= 0; descriptor = ::dup(STDERR_FILENO))
+            taken.push_back(descriptor);
+        if (static_cast<int>(taken.size()) < spareDescriptors)
+            return 4;
+        for (int i = 0; i < spareDescriptors; ++i) {
+            ::close(taken.back());
+            taken.pop_back();
+        }
     }
     std::printf("listening\n");
     std::fflush(stdout);

@@ -10,7 +10,8 @@ class QProcess;
 // of its own: `--single-instance-peer <socket> <number>`. It hands the number over and ends with 0,
 // or becomes the running instance: then it writes "listening" and every number it receives on lines
 // of their own, until its standard input closes. With `--few-descriptors` after the number, the running
-// instance has room for only a few more descriptors, and keeps silent connections for a minute.
+// instance has room for only a few more descriptors, and keeps silent connections for a minute; it hands
+// the number "0" to itself before.
 namespace SingleInstancePeer {
 
 constexpr const char* modeArgument = "--single-instance-peer";
