@@ -159,12 +159,17 @@ void SingleInstance::setConnectionLimits(int idleTimeoutMs, int maxConnections)
     m_maxConnections = maxConnections;
 }
 
+QString SingleInstance::lockPath() const
+{
+    return m_serverName + QStringLiteral(".lock");
+}
+
 bool SingleInstance::takeLock()
 {
     if (m_serverName.isEmpty())
         return false;
     if (!m_lock) {
-        m_lock = std::make_unique<QLockFile>(m_serverName + QStringLiteral(".lock"));
+        m_lock = std::make_unique<QLockFile>(lockPath());
         // The lock is held for the whole run: only a holder that no longer runs gives it up.
         m_lock->setStaleLockTime(0);
     }
@@ -173,16 +178,21 @@ bool SingleInstance::takeLock()
 
 SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>& number)
 {
-    const QByteArray message = SingleInstanceMessage::write(number);
-    if (message.size() > SingleInstanceMessage::maxBytes)
-        return Forwarding::Failed;
     if (m_serverName.isEmpty())
         return Forwarding::NoInstance;
+    const QByteArray message = SingleInstanceMessage::write(number);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         if (takeLock())
             return Forwarding::NoInstance;
+        // QLockFile takes a folder or any other thing at its path for a lock that some program holds.
+        const QFileInfo lock(lockPath());
+        if (lock.exists() && !lock.isFile())
+            return Forwarding::LockBlocked;
+        // Only a running program is bound by the message's size: a first start takes its number as it is.
+        if (message.size() > SingleInstanceMessage::maxBytes)
+            return Forwarding::TooLong;
         switch (deliver(message)) {
         case Delivery::Delivered:
             return Forwarding::Delivered;
@@ -212,8 +222,14 @@ SingleInstance::Delivery SingleInstance::deliver(const QByteArray& message) cons
     if (!writeAll(socket.get(), message))
         return Delivery::NotListening;
     // A connection cut before the answer (the running one had too many) delivered nothing for sure.
-    const bool taken = readLine(socket.get(), QDeadlineTimer(waitMs)) == SingleInstanceMessage::taken;
-    return taken ? Delivery::Delivered : Delivery::NotConfirmed;
+    if (readLine(socket.get(), QDeadlineTimer(waitMs)) == SingleInstanceMessage::taken)
+        return Delivery::Delivered;
+    // Giving up: the running one passes over a line whose sender has hung up, so that a program that was stopped
+    // and goes on does not take later what this start reports as not handed over. Its answer may have come
+    // while this start was giving up.
+    ::shutdown(socket.get(), SHUT_WR);
+    return readLine(socket.get(), QDeadlineTimer(0)) == SingleInstanceMessage::taken ? Delivery::Delivered
+                                                                                     : Delivery::NotConfirmed;
 }
 
 bool SingleInstance::listen()

@@ -26,7 +26,12 @@ public:
     {
         NoInstance,
         Delivered,
-        Failed
+        Failed,
+        // A program runs already, and the message is longer than it takes.
+        TooLong,
+        // Something that is no lock file of the program's lies at lockPath(): nothing can be agreed on until
+        // it is removed.
+        LockBlocked
     };
 
     static constexpr int defaultIdleTimeoutMs = 3000;
@@ -43,7 +48,8 @@ public:
     // Hands the number (nothing: only bring the program forward) to the running instance. NoInstance
     // means this start is to become it: it holds the lock from now on and listen() follows. Delivered
     // only once the running instance has answered that it took the message; a start retries for a few
-    // seconds where the answer does not come, and then fails.
+    // seconds where the answer does not come, and then fails. A message that failed is never taken later: the
+    // running instance passes over a connection whose start has given up on it.
     [[nodiscard]] Forwarding forward(const std::optional<QString>& number);
 
     // Becomes the running instance: takes the lock unless held already, replaces a socket left behind
@@ -53,6 +59,8 @@ public:
     // A connection that has not sent a complete line after idleTimeoutMs is closed; beyond
     // maxConnections such silent ones the oldest is closed. Set before listen().
     void setConnectionLimits(int idleTimeoutMs, int maxConnections);
+
+    [[nodiscard]] QString lockPath() const;
 
 signals:
     void numberReceived(const QString& number);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -115,9 +116,13 @@ void SingleInstanceServer::acceptConnections()
         if (descriptor < 0) {
             if (errno == EINTR)
                 continue;
-            // Out of descriptors: the connections wait in the backlog meanwhile, rather than this thread
-            // spinning on a socket that stays readable.
+            // Out of descriptors: the oldest silent connection makes room for the waiting ones. Without one, they
+            // wait in the backlog meanwhile, rather than this thread spinning on a socket that stays readable.
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                if (!m_silent.empty()) {
+                    drop(m_silent.front());
+                    continue;
+                }
                 m_accepting->setEnabled(false);
                 QTimer::singleShot(pauseAfterRefusalMs, this, [this] { m_accepting->setEnabled(true); });
             }
@@ -181,7 +186,7 @@ void SingleInstanceServer::serve(Connection* connection, const QByteArray& line)
 {
     forget(connection);
     const std::optional<SingleInstanceMessage::Message> message = SingleInstanceMessage::read(line);
-    if (message) {
+    if (message && hasWaitingSender(connection->descriptor())) {
         // Queued to the windows' thread: from here on the request waits in its queue and is not lost.
         switch (message->kind) {
         case SingleInstanceMessage::Message::Kind::Activate:
@@ -198,6 +203,16 @@ void SingleInstanceServer::serve(Connection* connection, const QByteArray& line)
     }
     connection->close();
     connection->deleteLater();
+}
+
+bool SingleInstanceServer::hasWaitingSender(int descriptor)
+{
+    // A start that gave up on its answer (this program was stopped, or too slow) has hung up; it has reported the
+    // message as not handed over, and so it is not taken.
+    pollfd watched{descriptor, POLLRDHUP, 0};
+    if (::poll(&watched, 1, 0) < 0)
+        return false;
+    return (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0;
 }
 
 void SingleInstanceServer::forget(Connection* connection)

@@ -42,6 +42,7 @@ private:
     // Reads what has arrived; true once the connection is done with (served or dropped).
     bool receive(Connection* connection);
     void serve(Connection* connection, const QByteArray& line);
+    [[nodiscard]] static bool hasWaitingSender(int descriptor);
     void forget(Connection* connection);
     void drop(Connection* connection);
 

@@ -10,6 +10,7 @@
 #include "BuildSettings.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <optional>
@@ -19,6 +20,39 @@ int main(int argc, char* argv[])
     // The check of a backup file runs in a process of its own, without any window.
     if (const std::optional<int> checked = BackupCheck::runIfRequested(argc, argv))
         return *checked;
+
+    // A phone number comes as a tel: or sms: address on the command line. When the program runs already, that
+    // instance gets it and this start ends here, before any work of its own: no key derivation, no database, no
+    // session bus and no window system.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const std::optional<QString> number = PhoneUri::fromArguments(arguments);
+    SingleInstance instance(SingleInstance::defaultServerName());
+    switch (instance.forward(number)) {
+    case SingleInstance::Forwarding::Delivered:
+        return 0;
+    case SingleInstance::Forwarding::Failed:
+        if (number)
+            qWarning("Kvelta is running already but did not confirm that it took the number %s: it was not handed "
+                     "over.",
+                     qUtf8Printable(*number));
+        else
+            qWarning("Kvelta is running already but did not take the request.");
+        return 1;
+    case SingleInstance::Forwarding::TooLong:
+        qWarning("Kvelta is running already; the number is too long to hand over (%lld characters): it was not "
+                 "handed over.",
+                 static_cast<long long>(number ? number->size() : 0));
+        return 1;
+    case SingleInstance::Forwarding::LockBlocked:
+        qWarning("Kvelta cannot start: %s is in the way. It is no lock file of Kvelta but something else, such as a "
+                 "folder; Kvelta keeps its lock file there. Remove it (for a folder: rm -r '%s') and start again.",
+                 qUtf8Printable(instance.lockPath()), qUtf8Printable(instance.lockPath()));
+        return 1;
+    case SingleInstance::Forwarding::NoInstance:
+        break;
+    }
 
     // Deriving the database's key takes longer than anything else of the start: it runs on a thread of its own from
     // here on, while the session bus is tried and the application object and the seams are made.
@@ -34,25 +68,6 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     ApplicationIdentity::apply();
-
-    // A phone number comes as a tel: or sms: address on the command line. When the program runs
-    // already, that instance gets it and this start ends here.
-    const std::optional<QString> number = PhoneUri::fromArguments(QApplication::arguments().mid(1));
-    SingleInstance instance(SingleInstance::defaultServerName());
-    switch (instance.forward(number)) {
-    case SingleInstance::Forwarding::Delivered:
-        return 0;
-    case SingleInstance::Forwarding::Failed:
-        if (number)
-            qWarning("Kvelta is running already but did not confirm that it took the number %s: it was not handed "
-                     "over.",
-                     qUtf8Printable(*number));
-        else
-            qWarning("Kvelta is running already but did not take the request.");
-        return 1;
-    case SingleInstance::Forwarding::NoInstance:
-        break;
-    }
     if (!instance.listen())
         qWarning("Kvelta cannot take requests of later starts: they will open windows of their own.");
 

@@ -16,14 +16,17 @@ public:
     explicit SessionBus(QObject* parent = nullptr);
     ~SessionBus() override;
 
-    // Whether the session bus at a unix socket address answers the first line of a connection within timeoutMs;
-    // true for any other address, which this cannot try. Qt's own accessibility bridge connects to the session
-    // bus on the thread that draws the windows, and waits for ever where the bus never answers: a program that
-    // finds its bus mute starts without one.
+    // Whether connecting to the session bus at address ends within timeoutMs: true where the opening of a connection
+    // (the authentication and the Hello call) completes, or fails, in time, and for an address of a kind this cannot
+    // try; false where a bus takes the connection and then stays silent. The address's entries are tried in turn as
+    // libdbus tries them (unix: path, abstract or runtime, tcp:, nonce-tcp:). Qt's own accessibility bridge connects
+    // to the session bus on the thread that draws the windows, and waits for ever where the bus never answers: a
+    // program that finds its bus mute starts without one.
     [[nodiscard]] static bool answers(const QByteArray& address, int timeoutMs);
     // Before the application object exists: where the session bus of the environment does not answer, the
     // process's own parts (Qt's among them) take it for none from now on, and this gives its address; empty
-    // where the bus answered.
+    // where the bus answered. Where the environment names no bus, the process uses the user's bus in the runtime
+    // folder, or none: never one that libdbus would launch for it.
     [[nodiscard]] static QByteArray dropIfMute(int timeoutMs);
 
     // Starts connecting and returns at once. answered() follows on this object's thread once the bus has

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -392,3 +393,69 @@ TEST(SingleInstanceName, TheSocketLiesInAFolderOnlyTheUserMayEnter)
 }
 
 } // namespace
+
+// A start that gives up on a program that was stopped reports the number as not handed over; when the program goes
+// on, it takes none of that start's tries, and the next start's number arrives once.
+TEST_F(SingleInstanceSocket, ANumberReportedAsNotHandedOverNeverArrives)
+{
+    QProcess& running = start(name(), QStringLiteral("0100"));
+    running.start();
+    ASSERT_TRUE(waitForListening(running));
+    ASSERT_EQ(::kill(static_cast<pid_t>(running.processId()), SIGSTOP), 0);
+    SingleInstance stopped(name());
+    EXPECT_EQ(stopped.forward(QStringLiteral("0111 while stopped")), SingleInstance::Forwarding::Failed);
+    ASSERT_EQ(::kill(static_cast<pid_t>(running.processId()), SIGCONT), 0);
+
+    SingleInstance later(name());
+    EXPECT_EQ(later.forward(QStringLiteral("0222")), SingleInstance::Forwarding::Delivered);
+    // The connections of the start that gave up came first: by the time the later number is out, they are done with.
+    EXPECT_EQ(SingleInstancePeer::outputUntil(running, "0222\n"), QByteArray("number 0222\n"));
+}
+
+// The size of a message binds only a program that runs already: a first start goes on with its number, and a later
+// one is told that the number is too long, without handing anything over.
+TEST_F(SingleInstanceSocket, AnOverLongNumberStartsTheFirstInstanceAndIsRefusedByARunningOne)
+{
+    const QString longNumber = QStringLiteral("+49") + QString(5000, QLatin1Char('1'));
+    SingleInstance first(name());
+    ASSERT_EQ(first.forward(longNumber), SingleInstance::Forwarding::NoInstance);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy numbers(&first, &SingleInstance::numberReceived);
+
+    SingleInstance later(name());
+    EXPECT_EQ(later.forward(longNumber), SingleInstance::Forwarding::TooLong);
+    SingleInstance next(name());
+    EXPECT_EQ(next.forward(QStringLiteral("0222")), SingleInstance::Forwarding::Delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1; }));
+    EXPECT_EQ(numbers.at(0).at(0).toString(), QStringLiteral("0222"));
+}
+
+// A folder left where the lock file goes is no program that runs: a start says what is in the way.
+TEST_F(SingleInstanceSocket, AFolderAtTheLockPathIsReportedAsInTheWay)
+{
+    SingleInstance blocked(name());
+    ASSERT_TRUE(QDir().mkpath(blocked.lockPath()));
+    EXPECT_EQ(blocked.forward(QStringLiteral("0111")), SingleInstance::Forwarding::LockBlocked);
+    EXPECT_EQ(blocked.forward(std::nullopt), SingleInstance::Forwarding::LockBlocked);
+    ASSERT_TRUE(QDir(blocked.lockPath()).removeRecursively());
+    EXPECT_EQ(blocked.forward(QStringLiteral("0111")), SingleInstance::Forwarding::NoInstance);
+}
+
+// Where the running instance has no descriptor left for a new connection, the oldest silent one makes room, so that a
+// hand-over gets through while silent connections would still be kept for a long time.
+TEST_F(SingleInstanceSocket, AHandOverGetsThroughWhenTheRunningOneIsOutOfDescriptors)
+{
+    QProcess& running = start(name(), QStringLiteral("0100"));
+    running.setArguments(running.arguments() << QString::fromLatin1(SingleInstancePeer::fewDescriptorsArgument));
+    running.start();
+    ASSERT_TRUE(waitForListening(running));
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 2 * SingleInstancePeer::spareDescriptors; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(name());
+        ASSERT_TRUE(silent.back()->waitForConnected(5000));
+    }
+    SingleInstance later(name());
+    EXPECT_EQ(later.forward(QStringLiteral("0222")), SingleInstance::Forwarding::Delivered);
+    EXPECT_EQ(SingleInstancePeer::outputUntil(running, "0222\n"), QByteArray("number 0\nnumber 0222\n"));
+}
