@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
-#include <numeric>
 #include <utility>
 
 namespace {
 
-// The first block of texts: 64 KB, small enough to come from the heap rather than from a mapping of its own.
-// Rows appended one after the other fill one of 256 KB next, and then huge pages.
-constexpr qsizetype firstBlockBytes = 64 * 1024;
-constexpr qsizetype largestBlockBytes = static_cast<qsizetype>(LargeBlock::hugePageBytes);
+// On huge pages from a quarter of a megabyte on: an address book of tens of thousands of contacts is read anew at
+// each opening of its window, and its first touch of fresh memory is what reading it costs most.
+constexpr std::size_t hugeFrom = std::size_t(256) << 10;
 
 // A name's first sixteen bytes as two big-endian numbers, its length and the row's place before the sorting.
 struct NameKey
@@ -60,22 +57,31 @@ NameKey* sortByBytes(NameKey* keys, NameKey* spare, std::uint32_t count)
     return in;
 }
 
+// A contact's texts as UTF-8, and views of them as the rows take them.
+struct ContactUtf8
+{
+    explicit ContactUtf8(const Contact& contact)
+        : texts{contact.name.toUtf8(), contact.first_name.toUtf8(), contact.company.toUtf8(), contact.phone.toUtf8()}
+    {
+    }
+    [[nodiscard]] std::array<QByteArrayView, ContactRows::FieldCount> views() const
+    {
+        return {texts[0], texts[1], texts[2], texts[3]};
+    }
+
+    std::array<QByteArray, ContactRows::FieldCount> texts;
+};
+
 } // namespace
+
+ContactRows::ContactRows() : m_rows(FieldCount, PackedRows::Ids::Kept, hugeFrom) {}
+
+ContactRows::ContactRows(PackedRows rows) : m_rows(std::move(rows)) {}
 
 QString ContactRows::field(int row, Field field) const
 {
     const QByteArrayView text = utf8(row, field);
     return text.isEmpty() ? QString() : QString::fromUtf8(text);
-}
-
-QByteArrayView ContactRows::utf8(int row, Field field) const
-{
-    const Row& r = at(row);
-    const int length = r.lengths[field];
-    if (length == 0)
-        return QByteArrayView("", 0);
-    const int offset = std::accumulate(r.lengths.begin(), r.lengths.begin() + field, r.start);
-    return QByteArrayView(m_blocks[static_cast<size_t>(r.block)]->bytes.data() + offset, length);
 }
 
 Contact ContactRows::contact(int row) const
@@ -85,7 +91,7 @@ Contact ContactRows::contact(int row) const
 
 void ContactRows::append(const Contact& contact)
 {
-    m_rows.push_back(store(contact));
+    m_rows.append(contact.id, ContactUtf8(contact).views());
 }
 
 void ContactRows::appendAll(const ContactRows& other)
@@ -95,41 +101,20 @@ void ContactRows::appendAll(const ContactRows& other)
 
 void ContactRows::appendAll(ContactRows&& other)
 {
-    const auto blocks = static_cast<int>(m_blocks.size());
-    m_blocks.insert(m_blocks.end(), std::make_move_iterator(other.m_blocks.begin()),
-                    std::make_move_iterator(other.m_blocks.end()));
-    // No reserve of the exact size: for rows appended batch by batch (an import's preview) the list would grow at
-    // every batch. Growing by appending doubles the list, and so grows it seldom.
-    for (qsizetype i = 0; i < other.m_rows.size(); ++i) {
-        Row row = other.m_rows.at(i);
-        row.block += blocks;
-        m_rows.push_back(row);
-    }
-    other = ContactRows();
+    m_rows.appendAll(std::move(other.m_rows));
 }
 
 void ContactRows::insert(int position, const Contact& contact)
 {
-    m_rows.insert(position, store(contact));
-}
-
-void ContactRows::appendUtf8(qint64 id, const std::array<QByteArrayView, FieldCount>& fields)
-{
-    m_rows.push_back(store(id, fields));
+    m_rows.insert(position, contact.id, ContactUtf8(contact).views());
 }
 
 void ContactRows::setField(int row, Field field, const QString& text)
 {
-    // The row's texts are written anew after the others; the old ones stay unused until the rows are replaced.
-    std::array<QByteArray, FieldCount> utf8;
-    for (int f = 0; f < FieldCount; ++f)
-        utf8[static_cast<size_t>(f)] = (f == field ? text : this->field(row, static_cast<Field>(f))).toUtf8();
-    m_rows[row] = store(id(row), {utf8[0], utf8[1], utf8[2], utf8[3]});
-}
-
-void ContactRows::remove(int row)
-{
-    m_rows.remove(row);
+    Contact changed = contact(row);
+    QString* const fields[FieldCount] = {&changed.name, &changed.first_name, &changed.company, &changed.phone};
+    *fields[field] = text;
+    m_rows.replace(row, ContactUtf8(changed).views());
 }
 
 void ContactRows::sortByName()
@@ -153,35 +138,36 @@ void ContactRows::sortByName()
     auto* const from = reinterpret_cast<std::uint32_t*>(spare + count);
     std::uint32_t* fromEnd = from;
     std::uint32_t named = 0;
-    for (std::uint32_t position = 0; position < count; ++position) {
-        const Row& r = m_rows.at(position);
-        if ((r.nulls & (1u << Name)) != 0) {
-            *fromEnd++ = position;
-            continue;
-        }
-        const auto length = static_cast<std::uint32_t>(r.lengths[Name]);
-        // Big-endian and padded with zero bytes: the numbers order as the bytes do, a shorter name first.
-        unsigned char name[NameKey::bytes] = {};
-        std::memcpy(name, textsOf(r), std::min(length, NameKey::bytes));
-        keys[named++] = {qFromBigEndian<std::uint64_t>(name), qFromBigEndian<std::uint64_t>(name + 8), length,
-                         position};
-    }
+    m_rows.forEach<FieldCount>(
+        [&](qsizetype row, const std::array<QByteArrayView, FieldCount>& texts, std::uint32_t nulls) {
+            const auto position = static_cast<std::uint32_t>(row);
+            if ((nulls & (1u << Name)) != 0) {
+                *fromEnd++ = position;
+                return true;
+            }
+            const auto length = static_cast<std::uint32_t>(texts[Name].size());
+            // Big-endian and padded with zero bytes: the numbers order as the bytes do, a shorter name first.
+            unsigned char name[NameKey::bytes] = {};
+            std::memcpy(name, texts[Name].data(), std::min(length, NameKey::bytes));
+            keys[named++] = {qFromBigEndian<std::uint64_t>(name), qFromBigEndian<std::uint64_t>(name + 8), length,
+                             position};
+            return true;
+        });
     NameKey* const sorted = sortByBytes(keys, spare, named);
     // Byte by byte as unsigned values, the shorter text first where one begins the other: SQLite's BINARY order.
     // Only keys whose sixteen bytes are the same are left to order, by the rest of the name and its length;
     // the sort keeps equal names in their order.
-    const Row* const unsorted = m_rows.constData();
     for (std::uint32_t first = 0; first < named;) {
         std::uint32_t end = first + 1;
         while (end < named && sorted[end].high == sorted[first].high && sorted[end].low == sorted[first].low)
             ++end;
         if (end - first > 1) {
-            std::stable_sort(sorted + first, sorted + end, [this, unsorted](const NameKey& a, const NameKey& b) {
+            std::stable_sort(sorted + first, sorted + end, [this](const NameKey& a, const NameKey& b) {
                 const std::uint32_t common = std::min(a.length, b.length);
                 if (common > NameKey::bytes) {
                     const int order =
-                        std::memcmp(textsOf(unsorted[a.position]) + NameKey::bytes,
-                                    textsOf(unsorted[b.position]) + NameKey::bytes, common - NameKey::bytes);
+                        std::memcmp(m_rows.utf8(a.position, Name).data() + NameKey::bytes,
+                                    m_rows.utf8(b.position, Name).data() + NameKey::bytes, common - NameKey::bytes);
                     if (order != 0)
                         return order < 0;
                 }
@@ -193,71 +179,6 @@ void ContactRows::sortByName()
     for (std::uint32_t i = 0; i < named; ++i)
         *fromEnd++ = sorted[i].position;
 
-    // Each cycle of the order is followed once: a row goes where it belongs, the one there to its own place,
-    // until the cycle closes. A place done is marked by pointing to itself.
-    Row* const rows = m_rows.data();
-    for (std::uint32_t start = 0; start < count; ++start) {
-        if (from[start] == start)
-            continue;
-        const Row first = rows[start];
-        std::uint32_t at = start;
-        while (from[at] != start) {
-            const std::uint32_t next = from[at];
-            rows[at] = rows[next];
-            from[at] = at;
-            at = next;
-        }
-        rows[at] = first;
-        from[at] = at;
-    }
-}
-
-ContactRows::Row ContactRows::store(const Contact& contact)
-{
-    const std::array<QByteArray, FieldCount> utf8 = {contact.name.toUtf8(), contact.first_name.toUtf8(),
-                                                     contact.company.toUtf8(), contact.phone.toUtf8()};
-    return store(contact.id, {utf8[0], utf8[1], utf8[2], utf8[3]});
-}
-
-ContactRows::Block& ContactRows::room(qsizetype bytes)
-{
-    const Block* last = m_blocks.empty() ? nullptr : m_blocks.back().get();
-    // The free end of a block that other rows hold too is left alone: they might write there as well.
-    const bool shared = last != nullptr && m_blocks.back().use_count() > 1;
-    const auto size = [](const Block& block) { return static_cast<qsizetype>(block.bytes.size()); };
-    if (last == nullptr || shared || size(*last) - last->used < bytes) {
-        // Only a block these rows filled by themselves is followed by a larger one; after a shared block (a
-        // change to one row of a list that a search keeps too) a small one does, as memory is touched page by
-        // page there. A huge page is taken whole at its first use.
-        qsizetype grown = firstBlockBytes;
-        if (last != nullptr && !shared)
-            grown = size(*last) < 4 * firstBlockBytes ? 4 * firstBlockBytes : largestBlockBytes;
-        // Texts longer than a block get a block of their own size.
-        m_blocks.push_back(std::make_shared<Block>(Block{LargeBlock(static_cast<size_t>(std::max(grown, bytes))), 0}));
-        if (m_blocks.back()->bytes.data() == nullptr)
-            qFatal("out of memory for %lld bytes of contacts", static_cast<long long>(std::max(grown, bytes)));
-    }
-    return *m_blocks.back();
-}
-
-ContactRows::Row ContactRows::store(qint64 id, const std::array<QByteArrayView, FieldCount>& fields)
-{
-    qsizetype total = 0;
-    for (const QByteArrayView& text : fields)
-        total += text.size();
-    Block& block = room(total);
-    Row row;
-    row.id = id;
-    row.block = static_cast<int>(m_blocks.size()) - 1;
-    row.start = static_cast<int>(block.used);
-    for (int f = 0; f < FieldCount; ++f) {
-        const QByteArrayView text = fields[static_cast<size_t>(f)];
-        if (!text.isEmpty())
-            std::memcpy(block.bytes.data() + block.used, text.data(), static_cast<size_t>(text.size()));
-        block.used += text.size();
-        row.lengths[static_cast<size_t>(f)] = static_cast<int>(text.size());
-        if (text.isNull())
-            row.nulls |= static_cast<std::uint8_t>(1u << f);
-    }
-    return row;
+    // The rows move once, in place, after the sorting.
+    m_rows.reorder({from, count});
 }

@@ -3,24 +3,34 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+// On huge pages only from 4 MB on, as at a million contacts, where the memory taken page by page was what filling
+// the box cost most: the tens of thousands of a usual address book stay on the heap, as the start's memory counts
+// every page a huge one would add.
+constexpr std::size_t hugeFrom = std::size_t(4) << 20;
+
+} // namespace
+
+ReceiverRows::ReceiverRows() : m_rows(1, PackedRows::Ids::None, hugeFrom) {}
 
 ReceiverRows ReceiverRows::fromTexts(const QStringList& texts)
 {
     ReceiverRows rows;
-    rows.m_ends.reserve(texts.size());
     for (const QString& text : texts) {
         const QByteArray utf8 = text.toUtf8();
-        if (!utf8.isEmpty())
-            std::copy(utf8.begin(), utf8.end(), rows.m_utf8.extend(utf8.size()));
-        rows.m_ends.push_back(rows.m_utf8.size());
+        rows.m_rows.append(0, std::array<QByteArrayView, 1>{QByteArrayView(utf8.constData(), utf8.size())});
     }
     return rows;
 }
 
 void ReceiverRows::append(QByteArrayView name, QByteArrayView phone)
 {
-    // One growth of the block and plain copies: this runs once per contact.
-    char* out = m_utf8.extend(name.size() + phone.size() + 3);
+    // Written where it lies, the pieces copied once: this runs once per contact.
+    const std::array<qsizetype, 1> length = {name.size() + phone.size() + 3};
+    char* out = m_rows.extend(0, length);
     if (!name.isEmpty())
         out = std::copy(name.begin(), name.end(), out);
     *out++ = ' ';
@@ -28,14 +38,12 @@ void ReceiverRows::append(QByteArrayView name, QByteArrayView phone)
     if (!phone.isEmpty())
         out = std::copy(phone.begin(), phone.end(), out);
     *out = '#';
-    m_ends.push_back(m_utf8.size());
 }
 
 QString ReceiverRows::text(qsizetype row) const
 {
     Q_ASSERT(row >= 0 && row < size());
-    const qsizetype begin = row == 0 ? 0 : m_ends.at(row - 1);
-    return QString::fromUtf8(m_utf8.constData() + begin, m_ends.at(row) - begin);
+    return QString::fromUtf8(m_rows.utf8(row, 0));
 }
 
 QStringList ReceiverRows::toStringList() const

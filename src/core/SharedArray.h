@@ -5,21 +5,48 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 // A list of plain values (copied byte for byte) that copies share until one of them changes it, as QList does,
 // but whose memory comes from LargeBlock: a list of hugeFrom bytes and more lies on huge pages, so that filling it
 // takes a page fault per 2 MB instead of one per 4 KB (a list read anew from the database is filled row by row,
 // and its first touch of fresh memory is what it costs most), and it grows by moving its pages, not its values.
-template <typename T, size_t hugeFrom = size_t(256) << 10> class SharedArray
+// A list and its copies must stay on one thread: whether a list may change its values in place is decided by
+// counting who shares them, and a copy made on another thread meanwhile would see the change.
+template <typename T> class SharedArray
 {
     static_assert(std::is_trivially_copyable_v<T>, "the values are moved as bytes");
 
 public:
+    // Where the owner says nothing else: huge pages from a quarter of a megabyte on.
+    static constexpr std::size_t defaultHugeFrom = std::size_t(256) << 10;
+
+    explicit SharedArray(std::size_t hugeFrom = defaultHugeFrom) : m_hugeFrom(hugeFrom) {}
+    SharedArray(const SharedArray&) = default;
+    SharedArray& operator=(const SharedArray&) = default;
+    SharedArray(SharedArray&& other) noexcept
+        : m_storage(std::move(other.m_storage)), m_size(std::exchange(other.m_size, 0)), m_hugeFrom(other.m_hugeFrom)
+    {
+    }
+    SharedArray& operator=(SharedArray&& other) noexcept
+    {
+        if (this != &other) {
+            m_storage = std::move(other.m_storage);
+            m_size = std::exchange(other.m_size, 0);
+            m_hugeFrom = other.m_hugeFrom;
+        }
+        return *this;
+    }
+    ~SharedArray() = default;
+
     [[nodiscard]] qsizetype size() const { return m_size; }
     [[nodiscard]] bool empty() const { return m_size == 0; }
+    // How many values fit before the list grows again.
+    [[nodiscard]] qsizetype capacity() const { return m_storage ? m_storage->capacity() : 0; }
     [[nodiscard]] const T* constData() const { return m_storage ? m_storage->values() : nullptr; }
     [[nodiscard]] const T& at(qsizetype i) const
     {
@@ -87,7 +114,6 @@ private:
 
         LargeBlock block;
     };
-    [[nodiscard]] qsizetype capacity() const { return m_storage ? m_storage->capacity() : 0; }
     // Makes the values this list's own, with room for count of them.
     void makeRoom(qsizetype count)
     {
@@ -103,7 +129,7 @@ private:
     {
         // Huge pages from hugeFrom bytes on, whole ones: a shorter list would leave most of one empty.
         size_t bytes = sizeof(T) * static_cast<size_t>(count);
-        const bool huge = bytes >= hugeFrom;
+        const bool huge = bytes >= m_hugeFrom;
         if (huge)
             bytes = (bytes + LargeBlock::hugePageBytes - 1) / LargeBlock::hugePageBytes * LargeBlock::hugePageBytes;
         // A list of its own grows where it lies, unless it moves to huge pages now: its pages move, and its values
@@ -121,4 +147,5 @@ private:
 
     std::shared_ptr<Storage> m_storage;
     qsizetype m_size = 0;
+    std::size_t m_hugeFrom;
 };
