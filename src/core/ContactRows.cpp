@@ -178,7 +178,5 @@ void ContactRows::sortByName()
     }
     for (std::uint32_t i = 0; i < named; ++i)
         *fromEnd++ = sorted[i].position;
-
-    // The rows move once, in place, after the sorting.
     m_rows.reorder({from, count});
 }

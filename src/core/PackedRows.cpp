@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -19,26 +20,44 @@ PackedRows::PackedRows(int fieldCount, Ids ids, std::size_t hugeFrom)
     Q_ASSERT(fieldCount > 0 && fieldCount <= maxFields);
 }
 
-void PackedRows::append(qint64 id, std::span<const QByteArrayView> texts)
+PackedRows::PackedRows(const PackedRows& other)
+    : m_fieldCount(other.m_fieldCount), m_hugeFrom(other.m_hugeFrom), m_keepsIds(other.m_keepsIds),
+      m_records(other.m_records), m_ids(other.m_ids), m_blocks(other.m_blocks)
 {
-    m_records.push_back(store(texts));
-    if (m_keepsIds)
-        m_ids.push_back(id);
 }
 
-void PackedRows::insert(qsizetype position, qint64 id, std::span<const QByteArrayView> texts)
+PackedRows& PackedRows::operator=(const PackedRows& other)
 {
-    m_records.insert(position, store(texts));
-    if (m_keepsIds)
-        m_ids.insert(position, id);
+    if (this != &other)
+        *this = PackedRows(other);
+    return *this;
 }
 
-void PackedRows::replace(qsizetype row, std::span<const QByteArrayView> texts)
+PackedRows::PackedRows(PackedRows&& other) noexcept
+    : m_fieldCount(other.m_fieldCount), m_hugeFrom(other.m_hugeFrom), m_keepsIds(other.m_keepsIds),
+      m_records(std::move(other.m_records)), m_ids(std::move(other.m_ids)), m_blocks(std::exchange(other.m_blocks, {})),
+      m_free(std::exchange(other.m_free, nullptr)), m_freeBytes(std::exchange(other.m_freeBytes, 0)),
+      m_freeBlockBytes(std::exchange(other.m_freeBlockBytes, 0))
 {
-    // The texts may lie in the block being written: the new record goes after them, never over them.
-    const char* const record = store(texts);
-    m_records[row] = record;
 }
+
+PackedRows& PackedRows::operator=(PackedRows&& other) noexcept
+{
+    if (this != &other) {
+        m_fieldCount = other.m_fieldCount;
+        m_hugeFrom = other.m_hugeFrom;
+        m_keepsIds = other.m_keepsIds;
+        m_records = std::move(other.m_records);
+        m_ids = std::move(other.m_ids);
+        m_blocks = std::exchange(other.m_blocks, {});
+        m_free = std::exchange(other.m_free, nullptr);
+        m_freeBytes = std::exchange(other.m_freeBytes, 0);
+        m_freeBlockBytes = std::exchange(other.m_freeBlockBytes, 0);
+    }
+    return *this;
+}
+
+PackedRows::~PackedRows() = default;
 
 void PackedRows::remove(qsizetype row)
 {
@@ -61,6 +80,12 @@ void PackedRows::appendAll(PackedRows&& other)
         if (m_keepsIds)
             std::memcpy(m_ids.extend(other.size()), other.m_ids.constData(),
                         sizeof(qint64) * static_cast<std::size_t>(other.size()));
+    }
+    // Other's free end is these rows' own now: the larger one is written next.
+    if (other.m_freeBytes > m_freeBytes) {
+        m_free = other.m_free;
+        m_freeBytes = other.m_freeBytes;
+        m_freeBlockBytes = other.m_freeBlockBytes;
     }
     other = PackedRows(other.m_fieldCount, other.m_keepsIds ? Ids::Kept : Ids::None, other.m_hugeFrom);
 }
@@ -113,75 +138,26 @@ void PackedRows::reorder(std::span<std::uint32_t> from)
     }
 }
 
-char* PackedRows::extend(qint64 id, std::span<const qsizetype> lengths)
+char* PackedRows::placeInNewBlock(std::size_t bytes)
 {
-    Q_ASSERT(static_cast<int>(lengths.size()) == m_fieldCount);
-    std::array<std::uint32_t, maxFields> stored;
-    std::size_t textBytes = 0;
-    for (std::size_t field = 0; field < lengths.size(); ++field) {
-        Q_ASSERT(lengths[field] >= 0 && static_cast<std::size_t>(lengths[field]) < unset);
-        stored[field] = static_cast<std::uint32_t>(lengths[field]);
-        textBytes += stored[field];
-    }
-    char* const record = newRecord(stored.data(), textBytes);
-    m_records.push_back(record);
-    if (m_keepsIds)
-        m_ids.push_back(id);
-    return record + headerBytes();
-}
-
-const char* PackedRows::store(std::span<const QByteArrayView> texts)
-{
-    Q_ASSERT(static_cast<int>(texts.size()) == m_fieldCount);
-    std::array<std::uint32_t, maxFields> stored;
-    std::size_t textBytes = 0;
-    for (std::size_t field = 0; field < texts.size(); ++field) {
-        const QByteArrayView text = texts[field];
-        Q_ASSERT(static_cast<std::size_t>(text.size()) < unset);
-        stored[field] = text.isNull() ? unset : static_cast<std::uint32_t>(text.size());
-        textBytes += static_cast<std::size_t>(text.size());
-    }
-    char* const record = newRecord(stored.data(), textBytes);
-    char* at = record + headerBytes();
-    for (const QByteArrayView& text : texts) {
-        if (!text.isEmpty())
-            std::memcpy(at, text.data(), static_cast<std::size_t>(text.size()));
-        at += text.size();
-    }
-    return record;
-}
-
-char* PackedRows::newRecord(const std::uint32_t* lengths, std::size_t textBytes)
-{
-    const std::size_t bytes = headerBytes() + textBytes;
-    Block& block = room(bytes);
-    char* const record = block.bytes.data() + block.used;
-    std::memcpy(record, lengths, headerBytes());
-    block.used += bytes;
-    return record;
-}
-
-PackedRows::Block& PackedRows::room(std::size_t bytes)
-{
-    Block* const last = m_blocks.empty() ? nullptr : m_blocks.back().get();
-    // The free end of a block that other rows hold too is left alone: they might write there as well.
-    const bool own = last != nullptr && m_blocks.back().use_count() == 1;
-    if (own && last->bytes.size() - last->used >= bytes)
-        return *last;
-    // Only a block these rows filled by themselves is followed by a larger one; after a shared block (a change to
-    // one row of a list that a search keeps too) a small one does, as memory is touched page by page there. Texts
-    // longer than a block get a block of their own size.
+    // Only a block these rows filled by themselves is followed by a larger one; a copy (a search's result that
+    // changes a row) starts small, as memory is touched page by page there. Texts longer than a block get a block
+    // of their own size.
     std::size_t size = firstBlockBytes;
-    if (own)
-        size = last->bytes.size() < secondBlockBytes ? secondBlockBytes : LargeBlock::hugePageBytes;
+    if (m_freeBlockBytes > 0)
+        size = m_freeBlockBytes < secondBlockBytes ? secondBlockBytes : LargeBlock::hugePageBytes;
     size = std::max(size, bytes);
     // A huge page is taken whole at its first use: only rows that hold hugeFrom bytes already get them.
     std::size_t held = 0;
-    for (const std::shared_ptr<Block>& block : m_blocks)
-        held += block->bytes.size();
+    for (const std::shared_ptr<LargeBlock>& block : m_blocks)
+        held += block->size();
     const LargeBlock::Pages pages = held >= m_hugeFrom ? LargeBlock::Pages::Huge : LargeBlock::Pages::Ordinary;
-    m_blocks.push_back(std::make_shared<Block>(Block{LargeBlock(size, pages), 0}));
-    if (m_blocks.back()->bytes.data() == nullptr)
+    m_blocks.push_back(std::make_shared<LargeBlock>(size, pages));
+    LargeBlock& block = *m_blocks.back();
+    if (block.data() == nullptr)
         qFatal("out of memory for %zu bytes of rows", size);
-    return *m_blocks.back();
+    m_free = block.data() + bytes;
+    m_freeBytes = block.size() - bytes;
+    m_freeBlockBytes = block.size();
+    return block.data();
 }

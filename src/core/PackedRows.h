@@ -41,6 +41,11 @@ public:
     // Rows of fieldCount texts each; the lists of rows and the blocks of texts lie on huge pages from hugeFrom
     // bytes on.
     PackedRows(int fieldCount, Ids ids, std::size_t hugeFrom);
+    PackedRows(const PackedRows& other);
+    PackedRows& operator=(const PackedRows& other);
+    PackedRows(PackedRows&& other) noexcept;
+    PackedRows& operator=(PackedRows&& other) noexcept;
+    ~PackedRows();
 
     [[nodiscard]] qsizetype size() const { return m_records.size(); }
     [[nodiscard]] bool empty() const { return m_records.empty(); }
@@ -67,13 +72,44 @@ public:
     }
 
     // The texts are copied; a null view stands for an unset field. Rows without ids ignore the id.
-    void append(qint64 id, std::span<const QByteArrayView> texts);
-    void insert(qsizetype position, qint64 id, std::span<const QByteArrayView> texts);
+    template <std::size_t N> void append(qint64 id, const std::array<QByteArrayView, N>& texts)
+    {
+        m_records.push_back(store(texts));
+        if (m_keepsIds)
+            m_ids.push_back(id);
+    }
+    template <std::size_t N> void insert(qsizetype position, qint64 id, const std::array<QByteArrayView, N>& texts)
+    {
+        m_records.insert(position, store(texts));
+        if (m_keepsIds)
+            m_ids.insert(position, id);
+    }
     // Appends a row of set texts of these lengths, not yet written: where they lie, one after the other, to be
     // written before anything else is done with the rows. For a row put together from pieces, copied once.
-    [[nodiscard]] char* extend(qint64 id, std::span<const qsizetype> lengths);
+    template <std::size_t N> [[nodiscard]] char* extend(qint64 id, const std::array<qsizetype, N>& lengths)
+    {
+        Q_ASSERT(static_cast<int>(N) == m_fieldCount);
+        std::array<std::uint32_t, N> stored;
+        std::size_t bytes = sizeof stored;
+        for (std::size_t f = 0; f < N; ++f) {
+            Q_ASSERT(lengths[f] >= 0 && static_cast<std::size_t>(lengths[f]) < unset);
+            stored[f] = static_cast<std::uint32_t>(lengths[f]);
+            bytes += stored[f];
+        }
+        char* const record = place(bytes);
+        std::memcpy(record, stored.data(), sizeof stored);
+        m_records.push_back(record);
+        if (m_keepsIds)
+            m_ids.push_back(id);
+        return record + sizeof stored;
+    }
     // Gives the row new texts; the old ones stay unused until the rows are replaced. The texts may be the row's own.
-    void replace(qsizetype row, std::span<const QByteArrayView> texts);
+    template <std::size_t N> void replace(qsizetype row, const std::array<QByteArrayView, N>& texts)
+    {
+        // Read where they lie: the new record goes after them, never over them.
+        const char* const record = store(texts);
+        m_records[row] = record;
+    }
     void remove(qsizetype row);
     // Appends all rows of other, taking over its blocks rather than copying their texts; other is left empty.
     void appendAll(PackedRows&& other);
@@ -97,8 +133,11 @@ public:
         std::array<QByteArrayView, N> texts;
         for (qsizetype i = 0; i < count; ++i) {
 #if defined(__GNUC__)
-            if (i + ahead < count)
+            if (i + ahead < count) {
+                // A record of a contact spans two cache lines as often as not.
                 __builtin_prefetch(records[i + ahead]);
+                __builtin_prefetch(records[i + ahead] + 64);
+            }
 #endif
             std::array<std::uint32_t, N> lengths;
             std::memcpy(lengths.data(), records[i], sizeof lengths);
@@ -121,12 +160,6 @@ private:
     // The length stored for an unset field.
     static constexpr std::uint32_t unset = std::numeric_limits<std::uint32_t>::max();
 
-    struct Block
-    {
-        LargeBlock bytes;
-        std::size_t used = 0;
-    };
-
     [[nodiscard]] std::size_t headerBytes() const
     {
         return sizeof(std::uint32_t) * static_cast<std::size_t>(m_fieldCount);
@@ -142,18 +175,48 @@ private:
         const std::uint32_t bytes = storedLength(record, field);
         return bytes == unset ? 0 : static_cast<qsizetype>(bytes);
     }
-    // Writes the texts as a record into the last block, or a new one, and returns where it starts.
-    [[nodiscard]] const char* store(std::span<const QByteArrayView> texts);
-    // Writes a record's lengths (unset for an unset text) into the last block, or a new one, with room for its
-    // texts after them, and returns where it starts.
-    [[nodiscard]] char* newRecord(const std::uint32_t* lengths, std::size_t textBytes);
-    // The last block, or a new one, with room for that many bytes more; never a block shared with other rows.
-    [[nodiscard]] Block& room(std::size_t bytes);
+    // Writes the texts as a record (their lengths, then the texts) and returns where it starts.
+    template <std::size_t N> [[nodiscard]] const char* store(const std::array<QByteArrayView, N>& texts)
+    {
+        Q_ASSERT(static_cast<int>(N) == m_fieldCount);
+        std::array<std::uint32_t, N> lengths;
+        std::size_t bytes = sizeof lengths;
+        for (std::size_t f = 0; f < N; ++f) {
+            Q_ASSERT(static_cast<std::size_t>(texts[f].size()) < unset);
+            lengths[f] = texts[f].isNull() ? unset : static_cast<std::uint32_t>(texts[f].size());
+            bytes += static_cast<std::size_t>(texts[f].size());
+        }
+        char* const record = place(bytes);
+        std::memcpy(record, lengths.data(), sizeof lengths);
+        char* at = record + sizeof lengths;
+        for (const QByteArrayView& text : texts) {
+            if (!text.isEmpty())
+                std::memcpy(at, text.data(), static_cast<std::size_t>(text.size()));
+            at += text.size();
+        }
+        return record;
+    }
+    // Room for that many bytes at the free end of the last block these rows filled, or in a new block.
+    [[nodiscard]] char* place(std::size_t bytes)
+    {
+        if (bytes > m_freeBytes)
+            return placeInNewBlock(bytes);
+        char* const at = m_free;
+        m_free += bytes;
+        m_freeBytes -= bytes;
+        return at;
+    }
+    [[nodiscard]] char* placeInNewBlock(std::size_t bytes);
 
     int m_fieldCount;
     std::size_t m_hugeFrom;
     bool m_keepsIds;
     SharedArray<const char*> m_records;
     SharedArray<qint64> m_ids;
-    std::vector<std::shared_ptr<Block>> m_blocks;
+    std::vector<std::shared_ptr<LargeBlock>> m_blocks;
+    // The free end of the block these rows write into, and that block's size. A copy has none: it writes into a
+    // block of its own, and so never where the rows it shares a block with write.
+    char* m_free = nullptr;
+    std::size_t m_freeBytes = 0;
+    std::size_t m_freeBlockBytes = 0;
 };
