@@ -70,12 +70,6 @@ public:
             kept.m_rows.push_back(m_rows.at(at));
         return kept;
     }
-    // Whether test(texts, nulls) holds for every row, as for filtered().
-    template <typename Test> [[nodiscard]] bool all(Test test) const
-    {
-        return forEach(
-            [&](const Row& r, const std::array<QByteArrayView, FieldCount>& texts) { return test(texts, r.nulls); });
-    }
     void insert(int position, const Contact& contact);
     void setField(int row, Field field, const QString& text);
     void remove(int row);
