@@ -11,11 +11,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QThread>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,17 +45,38 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The standard deviation over the mean, in percent; negative for fewer than two values.
+double variationPercent(const std::vector<double>& values)
+{
+    if (values.size() < 2)
+        return -1;
+    double sum = 0;
+    for (const double v : values)
+        sum += v;
+    const double mean = sum / static_cast<double>(values.size());
+    double squares = 0;
+    for (const double v : values)
+        squares += (v - mean) * (v - mean);
+    const double deviation = std::sqrt(squares / static_cast<double>(values.size() - 1));
+    return mean > 0 ? deviation / mean * 100.0 : -1;
+}
+
 // Keeps the median of every work as Google Benchmark reports it, and shows its usual output.
 class CollectingReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit CollectingReporter(std::map<std::string, double>& medians) : m_medians(medians) {}
+    CollectingReporter(std::map<std::string, double>& medians, std::map<std::string, double>& spreads)
+        : m_medians(medians), m_spreads(spreads)
+    {
+    }
 
     void ReportRuns(const std::vector<Run>& reports) override
     {
         for (const Run& run : reports) {
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const bool medianOfMany = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv")
+                m_spreads[run.run_name.function_name] = run.GetAdjustedRealTime() * 100.0;
             if (run.error_occurred || !(single || medianOfMany))
                 continue;
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -63,6 +87,7 @@ public:
 
 private:
     std::map<std::string, double>& m_medians;
+    std::map<std::string, double>& m_spreads;
 };
 
 const char* unitText(Unit unit)
@@ -163,11 +188,6 @@ double load()
     return file.readLine().split(' ').value(0).toDouble();
 }
 
-bool loaded()
-{
-    return load() > QThread::idealThreadCount() / 2.0;
-}
-
 int slowCores()
 {
     // Every core runs the loop at the same time, for about a twentieth of a second on a core at full speed: a
@@ -199,6 +219,27 @@ int slowCores()
             fastest = m;
     }
     return static_cast<int>(std::count_if(ms.begin(), ms.end(), [fastest](double m) { return m > fastest * 1.5; }));
+}
+
+BusyCores::BusyCores(int limitSeconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+        m_threads.emplace_back([this, until] {
+            volatile std::uint64_t sum = 0;
+            while (!m_stop.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < until) {
+                for (std::uint64_t i = 0; i < 1'000'000; ++i)
+                    sum = sum + i * i;
+            }
+        });
+    }
+}
+
+BusyCores::~BusyCores()
+{
+    m_stop = true;
+    for (std::thread& thread : m_threads)
+        thread.join();
 }
 
 void useOffscreenUnlessSet()
@@ -303,6 +344,28 @@ int bareRows(sqlite3* db, const char* sql, const std::vector<const char*>& value
     return rows;
 }
 
+std::map<std::string, double> childValues(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    std::map<std::string, double> values;
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return values;
+    }
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        bool ok = false;
+        const double value = space > 0 ? line.mid(space + 1).toDouble(&ok) : 0;
+        if (ok)
+            values[line.left(space).toStdString()] = value;
+    }
+    return values;
+}
+
 double milliseconds(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -341,13 +404,15 @@ Runner::Runner(int& argc, char** argv)
 void Runner::timed(const std::string& name, int repetitions, std::function<double()> once)
 {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [once = std::move(once)](benchmark::State& state) {
+                                 [this, name, once = std::move(once)](benchmark::State& state) {
                                      for (auto _ : state) {
                                          const double ms = once();
                                          if (ms < 0) {
                                              state.SkipWithError("the run went wrong");
                                              break;
                                          }
+                                         m_runMs[name].push_back(ms);
+                                         m_loads[name].push_back(load());
                                          state.SetIterationTime(ms / 1000.0);
                                      }
                                  })
@@ -372,25 +437,54 @@ void Runner::micro(const std::string& name, std::function<void()> once)
 
 bool Runner::run()
 {
-    CollectingReporter reporter(m_medianMs);
+    CollectingReporter reporter(m_medianMs, m_spreadPercent);
     const size_t registered = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return registered > 0;
 }
 
-double Runner::medianMs(const std::string& name) const
+Figure Runner::figureOf(const std::string& name, const std::vector<double>& values, bool slowest) const
 {
-    const auto found = m_medianMs.find(name);
-    return found == m_medianMs.end() ? -1 : found->second;
+    Figure figure(values.empty() ? -1 : slowest ? *std::max_element(values.begin(), values.end()) : median(values));
+    figure.spreadPercent = variationPercent(values);
+    if (const auto loads = m_loads.find(name); loads != m_loads.end())
+        figure.load = median(loads->second);
+    return figure;
 }
 
-double Runner::medianCounter(const std::string& name, const std::string& counter) const
+Figure Runner::medianMs(const std::string& name) const
+{
+    const auto found = m_medianMs.find(name);
+    if (found == m_medianMs.end())
+        return -1;
+    const auto runs = m_runMs.find(name);
+    Figure figure = figureOf(name, runs != m_runMs.end() ? runs->second : std::vector<double>(), false);
+    // Google Benchmark's own median, of runs it may have timed over many calls each.
+    figure.value = found->second;
+    if (const auto spread = m_spreadPercent.find(name); figure.spreadPercent < 0 && spread != m_spreadPercent.end())
+        figure.spreadPercent = spread->second;
+    return figure;
+}
+
+const std::vector<double>* Runner::reported(const std::string& name, const std::string& counter) const
 {
     const auto work = m_reported.find(name);
     if (work == m_reported.end())
-        return -1;
+        return nullptr;
     const auto values = work->second.find(counter);
-    return values == work->second.end() ? -1 : median(values->second);
+    return values == work->second.end() ? nullptr : &values->second;
+}
+
+Figure Runner::medianCounter(const std::string& name, const std::string& counter) const
+{
+    const std::vector<double>* values = reported(name, counter);
+    return values != nullptr ? figureOf(name, *values, false) : Figure();
+}
+
+Figure Runner::slowestCounter(const std::string& name, const std::string& counter) const
+{
+    const std::vector<double>* values = reported(name, counter);
+    return values != nullptr ? figureOf(name, *values, true) : Figure();
 }
 
 void Runner::report(const std::string& name, const std::string& counter, double value)
@@ -421,11 +515,8 @@ bool Table::add(const Row& row)
         break;
     }
     std::string result = row.target.kind == Target::Kind::None ? (measured ? "-" : "FAIL") : (ok ? "PASS" : "FAIL");
-    // A miss on a busy machine says so: the figure may be the load's rather than the program's.
-    if (result == "FAIL" && loaded()) {
-        std::snprintf(text, sizeof text, " (load %.1f on %d cores)", load(), QThread::idealThreadCount());
-        result += text;
-    } else if (result == "FAIL") {
+    // A miss says how many cores the host slowed: the figure may then be the host's rather than the program's.
+    if (result == "FAIL") {
         if (const int slow = slowCores(); slow > 0) {
             std::snprintf(text, sizeof text, " (%d of %d cores slowed)", slow, QThread::idealThreadCount());
             result += text;
@@ -434,13 +525,29 @@ bool Table::add(const Row& row)
     char ratioText[32] = "-";
     if (ratio >= 0)
         std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
-    std::printf("%-44s %11s  %-46s %11s  %7s  %-10s %s\n", row.work.c_str(), figure(row.value, row.unit).c_str(),
-                row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(), result.c_str());
+    // The load average while the row's work ran (now, when the work did not say), and the spread of its runs and of
+    // the bare work's.
+    char loadText[32];
+    std::snprintf(loadText, sizeof loadText, "%.1f", row.value.load >= 0 ? row.value.load : load());
+    const auto percent = [](double p) {
+        char t[16] = "-";
+        if (p >= 0)
+            std::snprintf(t, sizeof t, "%.0f%%", p);
+        return std::string(t);
+    };
+    const std::string spread = percent(row.value.spreadPercent) + " / " + percent(row.bare.spreadPercent);
+    const std::string fields[] = {row.work,     figure(row.value, row.unit),
+                                  row.bareWork, figure(row.bare, row.unit),
+                                  ratioText,    target,
+                                  loadText,     spread,
+                                  result};
+    std::printf("%-44s %11s  %-46s %11s  %7s  %-10s %5s  %-9s %s\n", fields[0].c_str(), fields[1].c_str(),
+                fields[2].c_str(), fields[3].c_str(), fields[4].c_str(), fields[5].c_str(), fields[6].c_str(),
+                fields[7].c_str(), fields[8].c_str());
     if (!m_file.empty()) {
         if (FILE* out = std::fopen(m_file.c_str(), "a")) {
-            std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\n", row.work.c_str(), figure(row.value, row.unit).c_str(),
-                         row.bareWork.c_str(), figure(row.bare, row.unit).c_str(), ratioText, target.c_str(),
-                         result.c_str());
+            for (size_t i = 0; i < std::size(fields); ++i)
+                std::fprintf(out, "%s%s", fields[i].c_str(), i + 1 < std::size(fields) ? "\t" : "\n");
             std::fclose(out);
         }
     }
@@ -455,7 +562,7 @@ bool Table::check(bool ok, const std::string& what)
         std::printf("UNEXPECTED: %s\n", what.c_str());
         if (!m_file.empty()) {
             if (FILE* out = std::fopen(m_file.c_str(), "a")) {
-                std::fprintf(out, "UNEXPECTED: %s\t\t\t\t\t\tFAIL\n", what.c_str());
+                std::fprintf(out, "UNEXPECTED: %s\t\t\t\t\t\t\t\tFAIL\n", what.c_str());
                 std::fclose(out);
             }
         }

@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <atomic>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 class Database;
@@ -30,13 +34,30 @@ constexpr int contactGroups = 20;
 // A count as the table prints it: "50,000".
 [[nodiscard]] std::string count(int n);
 
-// The machine's load average over the last minute, and whether it is loaded (above half its cores).
+// The machine's load average over the last minute.
 [[nodiscard]] double load();
-[[nodiscard]] bool loaded();
 // How many of the machine's cores run the same short loop at less than two thirds of the fastest one's speed
 // right now: a host that shares its cores with others slows some of them down, which no load average shows, and a
 // figure then depends on the core its thread happened to run on.
 [[nodiscard]] int slowCores();
+
+// Keeps every core of the machine busy while it lives, as other programs would: one thread per core, each turning a
+// loop, so that the machine's load reaches its number of cores. Bounded: the threads stop after at most
+// limitSeconds even when this lives on.
+class BusyCores
+{
+public:
+    explicit BusyCores(int limitSeconds);
+    ~BusyCores();
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+    [[nodiscard]] int threads() const { return static_cast<int>(m_threads.size()); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
 
 // Without a platform named, the windows are drawn offscreen, for the program and the bare work alike.
 void useOffscreenUnlessSet();
@@ -52,12 +73,30 @@ void useOffscreenUnlessSet();
 // program's reading does; the number of rows, or -1 when it cannot be prepared.
 int bareRows(sqlite3* db, const char* sql, const std::vector<const char*>& values = {});
 
+// Starts a child process (this benchmark again, with options of its own) and waits for its end, at most timeoutMs:
+// the values of the lines it printed as "name number". Empty when it did not end, or ended with an error.
+[[nodiscard]] std::map<std::string, double> childValues(const QString& program, const QStringList& arguments,
+                                                        int timeoutMs = 120000);
+
 // The milliseconds that work takes once.
 [[nodiscard]] double milliseconds(const std::function<void()>& work);
 // The milliseconds from the start of work until the widget has painted after it: work runs, then the event loop
 // turns until a paint of the widget has been handled (what the user sees), at most limitMs. Negative when
 // nothing was painted in time.
 [[nodiscard]] double msUntilPainted(QWidget* widget, const std::function<void()>& work, int limitMs = 60000);
+
+// A figure of the table: the median of a work's runs, how far its runs strayed from each other (their
+// coefficient of variation, standard deviation over mean, in percent) and the machine's load average while they ran.
+// A plain number converts to a figure with neither known.
+struct Figure
+{
+    Figure(double median = -1) : value(median) {}
+    operator double() const { return value; }
+
+    double value = -1;
+    double spreadPercent = -1;
+    double load = -1;
+};
 
 // Measurements through Google Benchmark: each work runs a number of repetitions and its median counts,
 // since single runs stray on a machine shared with other work.
@@ -78,9 +117,11 @@ public:
     bool run();
 
     // The median of a work in milliseconds; a negative number when it never ran.
-    [[nodiscard]] double medianMs(const std::string& name) const;
+    [[nodiscard]] Figure medianMs(const std::string& name) const;
     // The median of a value a work reported through report(); negative when there is none.
-    [[nodiscard]] double medianCounter(const std::string& name, const std::string& counter) const;
+    [[nodiscard]] Figure medianCounter(const std::string& name, const std::string& counter) const;
+    // The largest value a work reported through report(), as for medianCounter(): the slowest of its runs.
+    [[nodiscard]] Figure slowestCounter(const std::string& name, const std::string& counter) const;
     // Lets a timed work report a further value of its run (a memory peak), by the work's name.
     void report(const std::string& name, const std::string& counter, double value);
 
@@ -88,7 +129,17 @@ public:
 
 private:
     std::string m_tableFile;
+    // The values a work reported for that counter; null when there are none.
+    [[nodiscard]] const std::vector<double>* reported(const std::string& name, const std::string& counter) const;
+    // A figure from those values: their median, or their largest.
+    [[nodiscard]] Figure figureOf(const std::string& name, const std::vector<double>& values, bool slowest) const;
+
     std::map<std::string, double> m_medianMs;
+    // The coefficient of variation that Google Benchmark gives a work it timed over many calls.
+    std::map<std::string, double> m_spreadPercent;
+    // Each run's milliseconds of a timed work, and the load average after each run of a work.
+    std::map<std::string, std::vector<double>> m_runMs;
+    std::map<std::string, std::vector<double>> m_loads;
     std::map<std::string, std::map<std::string, std::vector<double>>> m_reported;
 };
 
@@ -116,9 +167,9 @@ struct Target
 struct Row
 {
     std::string work;
-    double value = -1;
+    Figure value;
     std::string bareWork;
-    double bare = -1;
+    Figure bare;
     Unit unit = Unit::Milliseconds;
     Target target;
 };

@@ -1,10 +1,14 @@
-// Times the opening of the sent log from the main window's toolbar to its list painted, for logs of 10,000 and
-// 100,000 sent messages (1,000,000 at the large size), each in a database of its own. Beside each stands the bare
-// SQLCipher work it rests on: the list's statement, with its order, stepped and every column read as text. The
-// list shows date and time as stored, so the bare side converts nothing either. Targets: under 50 ms at 10,000
-// messages, within 1.3x of the bare read at 1,000,000. One stored status answer is timed as well.
+// Times the user's first opening of the sent log, from the main window's toolbar to its list painted, for logs of
+// 10,000 and 100,000 sent messages (1,000,000 at the large size), each in a database of its own. Each opening is a
+// process of its own (this benchmark started again with "--child"), in which the main window has shown first, as in
+// the program: SQLite's page cache holds nothing of the log, and its pages are read and decrypted. Beside each
+// stands the bare first read in a process of its own ("--bare-child"): the database opened with its key through
+// SQLCipher's C API and the list's statement, with its order, stepped, every column read as text. The list shows date
+// and time as stored, so the bare side converts nothing either. Target within 1.3x of the bare read. One stored
+// status answer is timed as well.
 #include "BenchKit.h"
 #include "BenchProgram.h"
+#include "ShownWatch.h"
 
 #include "core/App.h"
 #include "core/Database.h"
@@ -20,11 +24,17 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "BuildSettings.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -33,11 +43,25 @@ namespace {
 const char* const listStatement =
     "SELECT id, date, time, gateway, receiver, text, status, status_id, status_time FROM sent ORDER BY id DESC";
 
-double bareRead(Database& db, int messages)
+constexpr int childTimeoutMs = 300000;
+
+// The bare child: from the opening of the database with its key to the last row of the list's statement stepped.
+int bareChild(const QString& file, int messages)
 {
-    int rows = 0;
-    const double ms = BenchKit::milliseconds([&] { rows = BenchKit::bareRows(db.handle(), listStatement); });
-    return rows == messages ? ms : -1;
+    const QByteArray path = file.toUtf8();
+    const QByteArray key(BuildSettings::DatabaseKey);
+    sqlite3* db = nullptr;
+    int rows = -1;
+    double readMs = -1;
+    const double ms = BenchKit::milliseconds([&] {
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_key(db, key.constData(), static_cast<int>(key.size())) == SQLITE_OK &&
+            BenchKit::bareRows(db, "SELECT count(*) FROM sqlite_master") == 1)
+            readMs = BenchKit::milliseconds([&] { rows = BenchKit::bareRows(db, listStatement); });
+    });
+    sqlite3_close_v2(db);
+    std::printf("ms %.3f\nread %.3f\nok %d\n", ms, readMs, rows == messages ? 1 : 0);
+    return 0;
 }
 
 // From the click on the toolbar's sent log item until the list has painted its rows.
@@ -110,20 +134,61 @@ bool freshLog(App& app, int messages)
     return app.CreateDBprefs() && BenchKit::fillSent(app.DBprefs(), messages);
 }
 
+// The child: the program opened on the database in XDG_CONFIG_HOME, its main window shown and painted, then the sent
+// log opened from the toolbar once.
+int child(int argc, char* argv[], int messages)
+{
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    UserFoldersPlatform platform;
+    App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    if (!app.DBprefs().connect()) {
+        std::fprintf(stderr, "the child could not open the database\n");
+        return 1;
+    }
+    WindowDirectory windows(app);
+    bool shown = false;
+    const ShownWatch watch(QStringLiteral("winMain"), [&shown] { shown = true; });
+    winMain& main = winMain::instance(app);
+    main.show();
+    auto* toolbar = main.findChild<ToolbarMain*>();
+    if (toolbar == nullptr || !QTest::qWaitFor([&] { return shown; }, childTimeoutMs))
+        return 1;
+    QApplication::processEvents();
+    bool ok = true;
+    const double ms = openFromToolbar(*toolbar, messages, ok);
+    closeAllWindows();
+    std::printf("ms %.3f\nok %d\n", ms, ok ? 1 : 0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--child") == 0)
+            return child(argc, argv, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--bare-child") == 0 && i + 2 < argc)
+            return bareChild(QString::fromLocal8Bit(argv[i + 1]), std::atoi(argv[i + 2]));
+    }
     BenchKit::Runner runner(argc, argv);
-    BenchProgram program(argc, argv);
-    App& app = program.app;
-    WindowDirectory& windows = program.windows;
+    // The children find the database where the program looks for it.
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("config"))));
+
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString self = QApplication::applicationFilePath();
+    UserFoldersPlatform platform;
+    App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    WindowDirectory windows(app);
     if (!app.CreateDBprefs()) {
         std::fprintf(stderr, "could not make the database: %s\n", qPrintable(app.DBprefs().lastErrorMessage()));
         return 1;
     }
-    // As in the program, the sent log opens from the main window, which is up already.
+    // The check of what the list shows opens the log from the main window, as the program does.
     static_cast<void>(windows.mainWindow());
     winMain* main = winMain::existing();
     ToolbarMain* toolbar = main != nullptr ? main->findChild<ToolbarMain*>() : nullptr;
@@ -138,7 +203,6 @@ int main(int argc, char* argv[])
     // Google Benchmark runs the works in the order they are registered: the first work of a count makes its log,
     // in a database of its own, and checks what the list shows of it.
     int filled = 0;
-    bool ok = true;
     const auto useLog = [&](int messages) {
         if (filled == messages)
             return true;
@@ -153,28 +217,27 @@ int main(int argc, char* argv[])
                            "the log lists every message (" + BenchKit::count(messages) + ") as stored, newest first");
     };
 
+    bool opened = true;
     for (const int messages : BenchKit::sentCounts()) {
         const std::string open = "SentLogOpen/" + std::to_string(messages);
-        const std::string read = "SentLogRows/" + std::to_string(messages);
-        const int repetitions = messages >= 1000000 ? 5 : 9;
+        const int repetitions = messages >= 1000000 ? 3 : 9;
         runner.timed(open, repetitions, [&, open, messages] {
             if (!useLog(messages))
                 return -1.0;
-            const double ms = openFromToolbar(*toolbar, messages, ok);
-            runner.report(open, "bare", bareRead(app.DBprefs(), messages));
-            return ms;
-        });
-        runner.timed(read, repetitions, [&, read, messages] {
-            if (!useLog(messages))
+            const QString count = QString::number(messages);
+            // Taking turns, so that both meet the same load of a shared machine.
+            std::map<std::string, double> program =
+                BenchKit::childValues(self, {QStringLiteral("--child"), count}, childTimeoutMs);
+            std::map<std::string, double> bare = BenchKit::childValues(
+                self, {QStringLiteral("--bare-child"), app.DBprefs().path(), count}, childTimeoutMs);
+            opened = opened && program["ok"] == 1 && bare["ok"] == 1;
+            if (program.count("ms") == 0 || bare.count("ms") == 0)
                 return -1.0;
-            size_t rows = 0;
-            const double ms = BenchKit::milliseconds(
-                [&] { rows = SentMessages(app.DBprefs()).newestFirst().value_or(SentRows()).size(); });
-            runner.report(read, "bare", bareRead(app.DBprefs(), messages));
-            return rows == static_cast<size_t>(messages) ? ms : -1;
+            runner.report(open, "bare", bare["ms"]);
+            runner.report(open, "bare read", bare.count("read") ? bare["read"] : -1);
+            return program["ms"];
         });
     }
-
     // One status answer, on the last log: the rows of its message id written, the list's row changed in place.
     const int last = BenchKit::sentCounts().back();
     SentListModel model;
@@ -200,24 +263,21 @@ int main(int argc, char* argv[])
     });
     runner.run();
 
-    table.check(ok, "each opening lists every message");
+    table.check(opened, "each opening lists every message");
     table.check(answered, "each status answer is stored and shown in its row");
     for (const int messages : BenchKit::sentCounts()) {
         const std::string open = "SentLogOpen/" + std::to_string(messages);
-        const std::string read = "SentLogRows/" + std::to_string(messages);
-        const std::string n = BenchKit::count(messages);
-        BenchKit::Target target;
-        if (messages == 10000)
-            target = {BenchKit::Target::Kind::Below, 50};
-        else if (messages >= 1000000)
-            target = {BenchKit::Target::Kind::RatioAtMost, 1.3};
-        table.add({"sent log open (" + n + " rows, to painted)", runner.medianMs(open),
-                   "its SELECT ... ORDER BY id DESC, columns as text", runner.medianCounter(open, "bare"),
-                   BenchKit::Unit::Milliseconds, target});
-        table.add({"  of which reading the rows (" + n + ")",
-                   runner.medianMs(read),
-                   "its SELECT ... ORDER BY id DESC, columns as text",
-                   runner.medianCounter(read, "bare"),
+        table.add({"sent log, first opening in a fresh process, to painted (" + BenchKit::count(messages) + " rows)",
+                   runner.medianMs(open),
+                   "key, its SELECT ... ORDER BY id DESC stepped, fresh process",
+                   runner.medianCounter(open, "bare"),
+                   BenchKit::Unit::Milliseconds,
+                   {BenchKit::Target::Kind::RatioAtMost, 1.3}});
+        // The program derived its key at the start; this is what the bare first read takes after its key.
+        table.add({"",
+                   runner.medianMs(open),
+                   "  of it the SELECT alone, the key derived before",
+                   runner.medianCounter(open, "bare read"),
                    BenchKit::Unit::Milliseconds,
                    {}});
     }

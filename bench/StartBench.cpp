@@ -5,26 +5,20 @@
 // same "name #phone#" text the receiver box shows:
 // - cold: a process of its own each time, from its start to the window shown and to the box filled; targets within
 //   1.3x of StartBareWindow, a program of Qt Widgets and SQLCipher alone started the same way;
-// - warm: in this process, with Qt up already, from the application object to the window shown and the box filled;
-//   targets within 1.3x of the bare window made in the same process;
+// - cold again while every core of the machine is busy with a loop of the benchmark's (the load equals the number of
+//   cores; the loop stops after the last of these starts, and after five minutes at most); the same targets;
 // - the peak of resident memory of each process once its box is filled; target within 1.2x of StartBareWindow's.
 // The bare window in a child that is this benchmark started again with "--bare-child DATABASE" is reported beside:
 // it pays the loading of the program's libraries and of the benchmark's.
-// The program starts as main() starts it: the application object, the window directory, the single-instance
-// socket and the notification probe, then the opening; only the dialogs and the quit are the test kit's fakes.
 // The gateway is a local server that takes the requests and never answers, as a distant one that has not answered
 // yet. The program's children are StartProgram, main() linked as the program is; the bare ones StartBareWindow.
 #include "BareWindow.h"
 #include "BenchKit.h"
 #include "ShownWatch.h"
 
-#include "app/SingleInstance.h"
-#include "app/WindowDirectory.h"
 #include "core/App.h"
 #include "core/Database.h"
-#include "platform/FreedesktopNotifier.h"
 #include "platform/Platform.h"
-#include "platform/ProcSystemInformation.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemClock.h"
 
@@ -40,11 +34,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QProcess>
 #include <QStringListModel>
 #include <QTcpServer>
@@ -68,64 +60,15 @@ int coldRuns()
 {
     return BenchKit::large() ? 9 : 15;
 }
-constexpr int warmRuns = 15;
+constexpr int openRuns = 15;
+// Starts beside a load of every core: fewer, since each takes longer, and the load stops after at most this.
+int loadedRuns()
+{
+    return BenchKit::large() ? 5 : 9;
+}
+constexpr int loadLimitSeconds = 300;
 // A million contacts take a few seconds to read on a loaded machine; a start that hangs still ends the run.
 constexpr int timeoutMs = 120000;
-
-// The program started as main() starts it, on the database in XDG_CONFIG_HOME. filled() comes when the main
-// window's receiver box has taken its rows.
-class ProgramStart
-{
-public:
-    ProgramStart(const QUrl& gateway, const QString& socket, std::function<void()> shown, std::function<void()> filled)
-        : m_instance(socket), m_app(m_platform, gateway),
-          m_watch(QStringLiteral("winMain"), [this, shown = std::move(shown), filled = std::move(filled)] {
-              shown();
-              watchReceiverFill(filled);
-          })
-    {
-        // No later start is running: this one becomes the running instance, as in the program.
-        if (m_instance.forward(std::nullopt) != SingleInstance::Forwarding::NoInstance || !m_instance.listen())
-            std::fprintf(stderr, "the single-instance socket did not listen\n");
-        m_app.DBprefs().takeOver(std::move(m_database));
-        m_windows = std::make_unique<WindowDirectory>(m_app);
-        static_cast<void>(QFontMetrics(QApplication::font()).height());
-        m_windows->prepareMainWindow();
-        const auto start = [this] {
-            if (!m_started) {
-                m_started = true;
-                m_app.Event_Open();
-            }
-        };
-        if (m_notifier.isProbed()) {
-            QTimer::singleShot(0, &m_app, start);
-        } else {
-            QObject::connect(&m_notifier, &FreedesktopNotifier::probed, &m_app,
-                             [this, start] { QTimer::singleShot(0, &m_app, start); });
-            QTimer::singleShot(500, &m_app, start);
-        }
-    }
-    ~ProgramStart() { closeAllWindows(); }
-
-private:
-    FakeDialogs m_dialogs;
-    FakeFileDialogs m_fileDialogs;
-    FakeUrlOpener m_urlOpener;
-    StandardFolders m_folders;
-    // As main() does first: the key derivation runs while the rest is made.
-    Database::Connecting m_database{App::connectAhead(m_folders)};
-    SystemClock m_clock;
-    FakeApplicationControl m_control;
-    FreedesktopNotifier m_notifier{QDBusConnection::sessionBus(), QStringLiteral("Kvelta")};
-    ProcSystemInformation m_systemInformation;
-    Platform m_platform{m_dialogs, m_fileDialogs, m_urlOpener, m_folders,
-                        m_clock,   m_control,     m_notifier,  m_systemInformation};
-    SingleInstance m_instance;
-    App m_app;
-    std::unique_ptr<WindowDirectory> m_windows;
-    ShownWatch m_watch;
-    bool m_started = false;
-};
 
 QString databaseIn(const QString& configFolder)
 {
@@ -185,27 +128,6 @@ ColdRun coldStart(const QString& program, const QStringList& arguments)
         run.filledMs = -1;
     }
     return run;
-}
-
-// One start in this process: the milliseconds to the window shown and to the box filled.
-template <typename Start>
-std::pair<double, double>
-warmStart(const std::function<std::unique_ptr<Start>(std::function<void()>, std::function<void()>)>& make)
-{
-    QElapsedTimer timer;
-    double shownMs = -1;
-    double filledMs = -1;
-    timer.start();
-    {
-        const std::unique_ptr<Start> start = make([&] { shownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6; },
-                                                  [&] { filledMs = static_cast<double>(timer.nsecsElapsed()) / 1e6; });
-        QElapsedTimer limit;
-        limit.start();
-        while (filledMs < 0 && limit.elapsed() < timeoutMs)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    closeAllWindows();
-    return {shownMs, filledMs};
 }
 
 } // namespace
@@ -280,19 +202,25 @@ int main(int argc, char* argv[])
         runner.report("ColdStart", "alone peak", alone.peakMB);
         return bare.shownMs < 0 || alone.shownMs < 0 || alone.filledMs < 0 ? -1 : program.shownMs;
     });
-    runner.timed("WarmStart", warmRuns, [&] {
-        const auto [shown, filled] = warmStart<ProgramStart>([&](auto onShown, auto onFilled) {
-            return std::make_unique<ProgramStart>(gateway, socket, std::move(onShown), std::move(onFilled));
-        });
-        const auto [bareShown, bareFilled] = warmStart<BareWindow>([&](auto onShown, auto onFilled) {
-            return std::make_unique<BareWindow>(databaseIn(config), std::move(onShown), std::move(onFilled));
-        });
-        runner.report("WarmStart", "bare", bareShown);
-        runner.report("WarmStart", "filled", filled);
-        runner.report("WarmStart", "bare filled", bareFilled);
-        return filled < 0 || bareFilled < 0 ? -1 : shown;
+    // The same pair while every core turns a loop of another program: the key derivation then finds no core free
+    // to run beside the window being built.
+    std::unique_ptr<BenchKit::BusyCores> busy;
+    int busyThreads = 0;
+    runner.timed("LoadedColdStart", loadedRuns(), [&] {
+        if (!busy) {
+            busy = std::make_unique<BenchKit::BusyCores>(loadLimitSeconds);
+            busyThreads = busy->threads();
+        }
+        const ColdRun program = coldStart(programStart, programArguments);
+        const ColdRun alone = coldStart(bareWindow, bareArguments);
+        quiet = quiet && program.quiet;
+        runner.report("LoadedColdStart", "alone", alone.shownMs);
+        runner.report("LoadedColdStart", "filled", program.filledMs);
+        runner.report("LoadedColdStart", "alone filled", alone.filledMs);
+        return alone.shownMs < 0 || alone.filledMs < 0 ? -1 : program.shownMs;
     });
-    runner.timed("OpenDatabase/bare", warmRuns, [config] {
+    runner.timed("OpenDatabase/bare", openRuns, [&busy, config] {
+        busy.reset();
         sqlite3* db = nullptr;
         const QByteArray file = databaseIn(config).toUtf8();
         const QByteArray key(BuildSettings::DatabaseKey);
@@ -306,6 +234,7 @@ int main(int argc, char* argv[])
         return rows == 1 ? ms : -1;
     });
     runner.run();
+    busy.reset();
 
     table.check(quiet, "the program started without a message");
     using BenchKit::Unit;
@@ -320,11 +249,11 @@ int main(int argc, char* argv[])
                runner.medianCounter("ColdStart", "alone"), Unit::Milliseconds, startTarget});
     table.add({"start to " + contacts + " in the box, cold", runner.medianCounter("ColdStart", "filled"), aloneFilled,
                runner.medianCounter("ColdStart", "alone filled"), Unit::Milliseconds, startTarget});
-    table.add({"start to main window shown, warm (in process)", runner.medianMs("WarmStart"), inProcess,
-               runner.medianCounter("WarmStart", "bare"), Unit::Milliseconds, startTarget});
-    table.add({"start to " + contacts + " in the box, warm", runner.medianCounter("WarmStart", "filled"),
-               "bare window's box filled with the same rows", runner.medianCounter("WarmStart", "bare filled"),
-               Unit::Milliseconds, startTarget});
+    const std::string loaded = ", every core busy (" + std::to_string(busyThreads) + " threads)";
+    table.add({"start to main window shown, cold" + loaded, runner.medianMs("LoadedColdStart"), alone,
+               runner.medianCounter("LoadedColdStart", "alone"), Unit::Milliseconds, startTarget});
+    table.add({"start to " + contacts + " in the box, cold" + loaded, runner.medianCounter("LoadedColdStart", "filled"),
+               aloneFilled, runner.medianCounter("LoadedColdStart", "alone filled"), Unit::Milliseconds, startTarget});
     table.add({"",
                runner.medianMs("ColdStart"),
                sameLibraries + ", shown",

@@ -44,10 +44,10 @@ ContactRows ContactSearch::search(const QString& groupId, const QString& text)
     // keystrokes that follow are answered from what it read.
     if (!isKept(groupId, stamp))
         static_cast<void>(read(groupId, stamp));
-    if (!m_kept || !searchable())
+    if (!m_kept || !m_kept->texts.plain)
         return m_store.search(groupId, text);
     // The empty needle finds every row with one searched field set.
-    if (needle->isEmpty() && m_kept->everyRowFound)
+    if (needle->isEmpty() && m_kept->texts.everyRowHasOne)
         return m_rows;
 
     // The kept rows are ordered by name as the database's search orders its rows (equal names in the order of
@@ -73,32 +73,14 @@ std::optional<ContactRows> ContactSearch::read(const QString& groupId,
 {
     m_kept.reset();
     m_rows = ContactRows();
-    std::optional<ContactRows> rows = m_store.tryList(groupId, counts);
+    SearchedTexts texts;
+    std::optional<ContactRows> rows = m_store.tryList(groupId, counts, &texts);
     if (!rows || !stamp)
         return rows;
-    m_kept = Kept{groupId, *stamp, std::nullopt, true};
+    m_kept = Kept{groupId, *stamp, texts};
     // Shared with what is shown: neither changes its texts in place.
     m_rows = *rows;
     return rows;
-}
-
-bool ContactSearch::searchable()
-{
-    // Looked at by the first search rather than at the listing, which the window waits for.
-    if (!m_kept->searchable) {
-        m_kept->searchable =
-            m_rows.all([this](const std::array<QByteArrayView, ContactRows::FieldCount>& texts, std::uint8_t nulls) {
-                bool found = false;
-                for (const ContactRows::Field field : searchedFields) {
-                    if (!Utf8Bytes::isPlain(texts[field]))
-                        return false;
-                    found = found || (nulls & (1u << field)) == 0;
-                }
-                m_kept->everyRowFound = m_kept->everyRowFound && found;
-                return true;
-            });
-    }
-    return *m_kept->searchable;
 }
 
 std::optional<QByteArray> ContactSearch::plainNeedle(const QString& text)

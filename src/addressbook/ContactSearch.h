@@ -42,15 +42,10 @@ private:
         // The file's stamp from before the reading.
         Database::ChangeStamp stamp;
         // False when a text of the group is not plain UTF-8 (Utf8Bytes::isPlain), which LIKE may read otherwise
-        // than stored; until the next change the database searches such a group. Nothing until a search asks.
-        std::optional<bool> searchable;
-        // Whether each row has one of the searched fields set, so that the empty text finds every row; known
-        // once searchable is true.
-        bool everyRowFound = false;
+        // than stored; until the next change the database searches such a group. Whether each row has one of the
+        // searched fields set, so that the empty text finds every row. Both checked while the rows were read.
+        SearchedTexts texts;
     };
-
-    // Whether the kept rows can be searched here.
-    [[nodiscard]] bool searchable();
 
     // Whether the group's rows as last read are those of the file with that stamp.
     [[nodiscard]] bool isKept(const QString& groupId, const std::optional<Database::ChangeStamp>& stamp) const;

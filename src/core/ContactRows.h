@@ -60,14 +60,6 @@ public:
             return *this;
         return ContactRows(m_rows.picked(picked));
     }
-    // Whether test(texts, nulls) holds for every row, as for filtered().
-    template <typename Test> [[nodiscard]] bool all(Test test) const
-    {
-        return m_rows.forEach<FieldCount>(
-            [&](qsizetype, const std::array<QByteArrayView, FieldCount>& texts, std::uint32_t nulls) {
-                return test(texts, static_cast<std::uint8_t>(nulls));
-            });
-    }
     void insert(int position, const Contact& contact);
     void setField(int row, Field field, const QString& text);
     void remove(int row) { m_rows.remove(row); }

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Statement.h"
+#include "core/Utf8Bytes.h"
 
 #include <array>
 
@@ -13,11 +14,12 @@ ContactRows ContactStore::list(const QString& groupId) const
     return rows ? std::move(*rows) : ContactRows();
 }
 
-std::optional<ContactRows> ContactStore::tryList(const QString& groupId, GroupCounts* counts) const
+std::optional<ContactRows> ContactStore::tryList(const QString& groupId, GroupCounts* counts,
+                                                 SearchedTexts* searched) const
 {
     if (groupId == allContacts())
-        return select(QStringLiteral("SELECT * from addressbook"), {}, counts);
-    return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ?"), {groupId});
+        return select(QStringLiteral("SELECT * from addressbook"), {}, counts, searched);
+    return select(QStringLiteral("SELECT * FROM addressbook WHERE group_id = ?"), {groupId}, nullptr, searched);
 }
 
 ContactRows ContactStore::search(const QString& groupId, const QString& text) const
@@ -138,7 +140,7 @@ bool ContactStore::Inserter::canInsertMany() const
     return m_many->isValid();
 }
 
-std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* counts)
+std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* counts, SearchedTexts* searched)
 {
     enum Field
     {
@@ -177,6 +179,16 @@ std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* cou
         case Statement::Step::Row:
             contacts.appendUtf8(columns[Id] < 0 ? 0 : query.integer(columns[Id]),
                                 {utf8(Name), utf8(FirstName), utf8(Company), utf8(Phone)});
+            // Checked while the texts are in the cache; walking the rows again later would fetch them once more.
+            if (searched != nullptr && searched->plain) {
+                bool hasOne = false;
+                for (const Field field : {Name, FirstName, Company}) {
+                    const QByteArrayView text = utf8(field);
+                    searched->plain = searched->plain && Utf8Bytes::isPlain(text);
+                    hasOne = hasOne || !text.isNull();
+                }
+                searched->everyRowHasOne = searched->everyRowHasOne && hasOne;
+            }
             if (counts != nullptr && groupColumn >= 0 && query.isText(groupColumn)) {
                 const QByteArrayView groupId = query.utf8(groupColumn);
                 if (lastCount == nullptr || groupId != lastGroupId) {
@@ -207,13 +219,13 @@ std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* cou
 
 // The rows are ordered by name here, exactly as "ORDER BY name" would: the database's sort copies whole rows
 // and takes longer than the search itself.
-std::optional<ContactRows> ContactStore::select(const QString& sql, const QVariantList& values,
-                                                GroupCounts* counts) const
+std::optional<ContactRows> ContactStore::select(const QString& sql, const QVariantList& values, GroupCounts* counts,
+                                                SearchedTexts* searched) const
 {
     Statement query(m_db.handle(), sql);
     if (!query.isValid() || !query.bind(values))
         return std::nullopt;
-    std::optional<ContactRows> rows = read(query, counts);
+    std::optional<ContactRows> rows = read(query, counts, searched);
     if (rows)
         rows->sortByName();
     return rows;

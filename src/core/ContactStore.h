@@ -13,6 +13,14 @@
 class Database;
 class Statement;
 
+// What a reading found of the texts that a search looks in (name, first name and company), checked on the way while
+// the texts are at hand: whether each is plain UTF-8 (Utf8Bytes::isPlain), and whether each row has one set.
+struct SearchedTexts
+{
+    bool plain = true;
+    bool everyRowHasOne = true;
+};
+
 // The contacts of the address book as the windows list, search and edit them. A contact's group_id holds
 // its group's id as decimal text and is always compared and stored as text: a new database declares the
 // column without a type and an upgraded one as varchar, and only text matches text in both. Group "1"
@@ -29,8 +37,10 @@ public:
     // statement fails.
     [[nodiscard]] ContactRows list(const QString& groupId) const;
     // The same, but nothing when the statement fails, rather than no rows. For group "1" with counts given, the
-    // groups are counted on the way, as ContactGroups::count() counts them.
-    [[nodiscard]] std::optional<ContactRows> tryList(const QString& groupId, GroupCounts* counts = nullptr) const;
+    // groups are counted on the way, as ContactGroups::count() counts them; with searched given, the searched texts
+    // are checked on the way.
+    [[nodiscard]] std::optional<ContactRows> tryList(const QString& groupId, GroupCounts* counts = nullptr,
+                                                     SearchedTexts* searched = nullptr) const;
     // The group's contacts whose name, first name or company is like "%text%": "%" and "_" in the text are
     // wildcards, and LIKE ignores the case of A to Z only.
     [[nodiscard]] ContactRows search(const QString& groupId, const QString& text) const;
@@ -84,13 +94,15 @@ public:
 
     // Reads every row of a stepped "SELECT *" on addressbook; the columns are found by name, because a
     // created and an upgraded table hold them in different orders. Nothing when a step fails. With counts given,
-    // the rows are counted into them by group_id.
-    [[nodiscard]] static std::optional<ContactRows> read(Statement& query, GroupCounts* counts = nullptr);
+    // the rows are counted into them by group_id; with searched given, the searched texts are checked into it.
+    [[nodiscard]] static std::optional<ContactRows> read(Statement& query, GroupCounts* counts = nullptr,
+                                                         SearchedTexts* searched = nullptr);
 
 private:
     [[nodiscard]] ReceiverRows readReceivers() const;
     [[nodiscard]] std::optional<ContactRows> select(const QString& sql, const QVariantList& values,
-                                                    GroupCounts* counts = nullptr) const;
+                                                    GroupCounts* counts = nullptr,
+                                                    SearchedTexts* searched = nullptr) const;
 
     Database& m_db;
 };

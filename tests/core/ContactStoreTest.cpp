@@ -131,6 +131,47 @@ TEST_P(ContactStoreOnSchema, CountsTheGroupsWhileReadingAsTheGroupIndexCountsThe
     EXPECT_GT(counted.byGroupId.value(QStringLiteral("2")), 0);
 }
 
+TEST_P(ContactStoreOnSchema, ChecksTheSearchedTextsWhileReading)
+{
+    struct Case
+    {
+        const char* name;
+        // The name, first name, company and phone of one further contact beside "Mayer", bytes as they are.
+        QVariant fields[4];
+        bool plain;
+        bool everyRowHasOne;
+    };
+    const QVariant unset;
+    const Case cases[] = {
+        {"plain texts", {QStringLiteral("Müller"), QStringLiteral("Eva"), QStringLiteral("Firma"), 49}, true, true},
+        {"a stray byte in the name", {QByteArray("M\xA4r"), unset, unset, unset}, false, true},
+        {"U+FFFF in the first name", {unset, QByteArray("x\xEF\xBF\xBFy"), unset, unset}, false, true},
+        {"a NUL in the company", {unset, unset, QByteArray("a\0b", 3), unset}, false, true},
+        {"a stray byte in the phone, which no search reads",
+         {unset, QStringLiteral("Eva"), unset, QByteArray("0\xA4")},
+         true,
+         true},
+        {"only the phone set", {unset, unset, unset, QStringLiteral("0049")}, true, false},
+        {"only the company set", {unset, unset, QStringLiteral("Firma"), unset}, true, true},
+    };
+    int group = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QString::number(++group);
+        contact(db(), QStringLiteral("Mayer"), {}, {}, {}, id);
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO addressbook (name, first_name, company, phone, group_id) "
+                                                "VALUES (CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
+                                                "CAST(? AS TEXT), ?)"),
+                                 {c.fields[0], c.fields[1], c.fields[2], c.fields[3], id}));
+        SearchedTexts searched;
+        const std::optional<ContactRows> rows = m_store.tryList(id, nullptr, &searched);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->size(), 2);
+        EXPECT_EQ(searched.plain, c.plain);
+        EXPECT_EQ(searched.everyRowHasOne, c.everyRowHasOne);
+    }
+}
+
 TEST_P(ContactStoreOnSchema, SearchesNameFirstNameAndCompanyWithinTheGroup)
 {
     contact(db(), QStringLiteral("Mayer"), QStringLiteral("Hans"), {}, QStringLiteral("1"));
