@@ -21,8 +21,10 @@ ProgramStart::ProgramStart(StandardFolders& folders, Database::Connecting databa
     // The main window is built now as well, while the key is derived: it needs neither the settings nor the
     // database, and opens, in its place and with the settings read, once the start gets there.
     m_windows.prepareMainWindow();
+    // A program that is handed a number comes forward with it, as one that is started again does.
     QObject::connect(&instance, &SingleInstance::numberReceived, &m_app, [this](const QString& received) {
         m_app.Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), received);
+        m_windows.raiseFront();
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &m_app, [this] { m_windows.raiseFront(); });
     // The start waits for the bus's first answer about the notification service, or half a second at most,

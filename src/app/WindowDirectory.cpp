@@ -8,6 +8,7 @@
 #include "mainwindow/winMain.h"
 #include "messages/winSent.h"
 #include "messages/winVorlage.h"
+#include "platform/WindowActivation.h"
 #include "settings/winAssisistent.h"
 #include "settings/winPreferences.h"
 #include "settings/winPreferencesPassword.h"
@@ -104,11 +105,18 @@ void WindowDirectory::guardAdmin(std::function<void()> action)
 
 void WindowDirectory::raiseFront()
 {
+    QWidget* main = winMain::existing();
     QWidget* front = QApplication::activeModalWidget();
     if (front == nullptr)
-        front = winMain::existing();
-    if (front == nullptr)
+        front = main;
+    if (front == nullptr || !front->isVisible())
         return;
+    // A minimized window comes back as it was (a maximized one maximized); a prompt is minimized with the main window
+    // it belongs to, and comes back with it.
+    for (QWidget* window : {main, front}) {
+        if (window != nullptr && window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    }
     front->raise();
-    front->activateWindow();
+    WindowActivation::activate(front->windowHandle());
 }

@@ -43,6 +43,7 @@ public:
     // Runs the action at once when no administrator password is set; otherwise asks for it first and
     // runs the action after the right one, once the prompt has closed.
     virtual void guardAdmin(std::function<void()> action) = 0;
-    // Raises the front-most window: a modal one when one is open, else the main window when it exists.
+    // Brings the front-most window forward at the user's request from outside: a modal one when one is open, else
+    // the main window when it is shown; shown again where it was minimized, raised and activated.
     virtual void raiseFront() = 0;
 };

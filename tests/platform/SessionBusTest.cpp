@@ -1,10 +1,13 @@
 #include "platform/SessionBus.h"
 
 #include "testkit/EnvironmentScope.h"
+#include "testkit/SessionBusPeer.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,6 +179,36 @@ TEST(SessionBus, ABusThatCompletesTheOpeningOrIsNotThereAnswers)
         GTEST_SKIP() << "no session bus: run the tests through scripts/test (dbus-run-session)";
     EXPECT_TRUE(SessionBus::answers(testBus, 5000));
     EXPECT_TRUE(SessionBus::answers(missing + ";" + testBus, 5000));
+}
+
+// Without any bus address, libdbus would launch a bus of its own on X11 (dbus-launch), which outlives the program.
+// The program's first look at the bus, in a process of its own with a stand-in dbus-launch first in its PATH, must
+// never start it.
+TEST(SessionBus, WithoutAnAddressNoBusIsLaunched)
+{
+    QTemporaryDir tools;
+    QTemporaryDir runtime;
+    const QString launcher = QDir(tools.path()).filePath(QStringLiteral("dbus-launch"));
+    const QString ran = launcher + QStringLiteral(".ran");
+    QFile script(launcher);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+
+    QProcess peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("PATH"),
+                       tools.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    peer.setProcessEnvironment(environment);
+    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SessionBusPeer::modeArgument)});
+    ASSERT_TRUE(peer.waitForFinished(60000));
+    EXPECT_EQ(peer.exitCode(), 0);
+    EXPECT_EQ(peer.readAllStandardOutput(), QByteArray("started\nunavailable\n"));
+    EXPECT_FALSE(QFile::exists(ran));
 }
 
 } // namespace
