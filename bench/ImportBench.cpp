@@ -305,13 +305,13 @@ int main(int argc, char* argv[])
     table.check(counterTexts > 2, "the record counter moved while the rows were stored");
     const std::string lines = BenchKit::count(BenchKit::csvLines());
     const double commits = runner.medianCounter("CsvImport", "commits");
-    table.add(
-        {"CSV import (" + lines + " lines, Windows-1252), " + BenchKit::count(static_cast<int>(commits)) + " commits",
-         runner.medianMs("CsvImport"),
-         "sqlcipher tool: .import of the file, 1 commit",
-         runner.medianCounter("CsvImport", "bare"),
-         BenchKit::Unit::Milliseconds,
-         {BenchKit::Target::Kind::RatioAtMost, 1.5}});
+    table.add({"CSV import (" + lines + " lines, Windows-1252), " + BenchKit::count(static_cast<int>(commits)) +
+                   (commits == 1 ? " commit" : " commits"),
+               runner.medianMs("CsvImport"),
+               "sqlcipher tool: .import of the file, 1 commit",
+               runner.medianCounter("CsvImport", "bare"),
+               BenchKit::Unit::Milliseconds,
+               {BenchKit::Target::Kind::RatioAtMost, 1.5}});
     table.add({"  longest event-loop turn during the import",
                slowest[PhaseCount],
                "-",
