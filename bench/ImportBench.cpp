@@ -1,12 +1,15 @@
 // Times the CSV import of a generated Windows-1252 file (100,000 lines, or 1,000,000 at the large size) through
-// the real wizard: the column list, the preview and the storing, within 2x (2.5x at the large size) of the
-// sqlcipher command-line tool's ".import" of the same file, converted to UTF-8 as the program converts it, into
-// an encrypted database, which it runs beside for comparison. It also reports the longest turn of the event loop,
-// in all and in each phase (the window must stay responsive: under 50 ms), and how often the record counter
-// moved.
+// the real wizard: the column list, the preview and the storing, within 1.5x of the sqlcipher command-line tool's
+// ".import" of the same file (one commit), converted to UTF-8 as the program converts it, into an encrypted database,
+// which it runs beside for comparison; both write to a folder on a real disk, with every wait for the disk that the
+// program makes, and the row names the commits the import made. It also reports the longest turn of the event loop
+// over the runs, in all and in each phase, the real closing message box included (the window must stay responsive:
+// under 50 ms), and how often the record counter moved.
 #include "BenchKit.h"
 
+#include "addressbook/CsvImportTask.h"
 #include "addressbook/winImport.h"
+#include "controls/QtDialogs.h"
 #include "core/App.h"
 #include "core/Database.h"
 #include "core/Statement.h"
@@ -22,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
@@ -35,6 +39,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -78,6 +85,25 @@ double commandLineImport(const QString& csv, const QString& folder)
     return ms;
 }
 
+// Whether the folder lies in memory, where a wait for the disk costs nothing.
+bool inMemory(const QString& folder)
+{
+    struct statfs fs = {};
+    return ::statfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+           (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC);
+}
+
+// The phases of an import whose turns are reported one by one.
+enum Phase
+{
+    Columns,
+    Preview,
+    Storing,
+    Closing,
+    PhaseCount
+};
+const char* const phaseNames[PhaseCount] = {"columns", "preview", "storing", "closing message box"};
+
 struct ImportRun
 {
     double totalMs = -1;
@@ -85,8 +111,9 @@ struct ImportRun
     double previewMs = -1;
     double storingMs = -1;
     double longestTurnMs = -1;
-    double longestIn[3] = {0, 0, 0};
+    double longestIn[PhaseCount] = {0, 0, 0, 0};
     qsizetype counterTexts = 0;
+    qint64 commits = -1;
     bool ok = false;
 };
 
@@ -96,8 +123,16 @@ ImportRun importOnce(const QString& csv)
 {
     ImportRun run;
     TestPlatform platform;
-    App app(platform.platform, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    // The message boxes are the program's own, closed by a timer below as soon as one is shown.
+    QtDialogs dialogs;
+    Platform withBoxes{dialogs,        platform.fileDialogs, platform.urlOpener, platform.folders,
+                       platform.clock, platform.application, platform.notifier,  platform.systemInformation};
+    App app(withBoxes, QUrl(QStringLiteral("http://127.0.0.1:9")));
+    // Made, and then opened as a start of the program opens it.
     if (!app.CreateDBprefs())
+        return run;
+    app.DBprefs().close();
+    if (!app.DBprefs().connect())
         return run;
 
     winImport& window = winImport::instance(app);
@@ -108,36 +143,58 @@ ImportRun importOnce(const QString& csv)
     auto* columns = window.findChild<QAbstractItemView*>(QStringLiteral("listboxImportColumns"));
     auto* mapping = window.findChild<QAbstractItemView*>(QStringLiteral("listboxColumns"));
     auto* pages = window.findChild<QObject*>(QStringLiteral("PagePanel1"));
-    if (forward == nullptr || counter == nullptr || columns == nullptr || mapping == nullptr || pages == nullptr)
+    const QPointer<CsvImportTask> task = window.findChild<CsvImportTask*>(QStringLiteral("ThreadCSVImport2DB1"));
+    if (forward == nullptr || counter == nullptr || columns == nullptr || mapping == nullptr || pages == nullptr ||
+        task.isNull())
         return run;
     platform.fileDialogs.answer(csv);
     window.findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
 
-    // The longest gap between two passes of the event loop while the wizard works.
+    // The longest gap between two passes of the event loop while the wizard works, the message box's own loop
+    // included.
     QElapsedTimer sinceTick;
     double longestTurnMs = 0;
-    // Per phase: the column list, the preview, the storing.
-    int phaseIndex = 0;
-    double longestIn[3] = {0, 0, 0};
+    Phase phase = Columns;
+    double longestIn[PhaseCount] = {0, 0, 0, 0};
     QSet<QString> counterTexts;
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         const double turn = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
+        // The turn that showed the box belongs to it.
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr)
+            phase = Closing;
         longestTurnMs = std::max(longestTurnMs, turn);
-        longestIn[phaseIndex] = std::max(longestIn[phaseIndex], turn);
+        longestIn[phase] = std::max(longestIn[phase], turn);
         sinceTick.restart();
         // The window goes as soon as the rows are stored, before the wait has seen it go.
-        if (!counter.isNull())
+        if (phase == Storing && !counter.isNull())
             counterTexts.insert(counter->text());
+    });
+    // Closes the closing message box as soon as it is shown, and notes what it said and the commits made.
+    QString closingText;
+    qint64 commits = -1;
+    QTimer boxCloser;
+    boxCloser.setInterval(0);
+    QObject::connect(&boxCloser, &QTimer::timeout, &boxCloser, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        // The turn that showed it belongs to it, whichever of the two timers comes first in the box's loop.
+        phase = Closing;
+        closingText = box->text();
+        if (!task.isNull())
+            commits = task->commits();
+        box->done(QMessageBox::Ok);
     });
 
     QElapsedTimer total;
-    QElapsedTimer phase;
+    QElapsedTimer phaseTime;
     total.start();
-    phase.start();
+    phaseTime.start();
     sinceTick.start();
     ticker.start();
+    boxCloser.start();
 
     forward->click();
     // The event loop runs as in the program: QTest::qWaitFor would sleep 10 ms between its passes, and each
@@ -157,31 +214,31 @@ ImportRun importOnce(const QString& csv)
         return loop.exec() == 0;
     };
     bool ok = waitFor([&] { return columns->model()->rowCount() == 4; });
-    const double columnsMs = static_cast<double>(phase.nsecsElapsed()) / 1e6;
+    const double columnsMs = static_cast<double>(phaseTime.nsecsElapsed()) / 1e6;
     for (int column = 0; column < 4 && ok; ++column) {
         QMimeData drop;
         drop.setText(columns->model()->index(column, 0).data().toString() + QLatin1Char('\t') +
                      columns->model()->index(column, 1).data().toString());
         ok = mapping->model()->dropMimeData(&drop, Qt::CopyAction, -1, -1, QModelIndex());
     }
-    phase.restart();
-    phaseIndex = 1;
+    phaseTime.restart();
+    phase = Preview;
     forward->click();
     forward->click();
     ok = ok && waitFor([&] { return forward->isEnabled(); });
-    const double previewMs = static_cast<double>(phase.nsecsElapsed()) / 1e6;
-    phase.restart();
-    phaseIndex = 2;
+    const double previewMs = static_cast<double>(phaseTime.nsecsElapsed()) / 1e6;
+    phaseTime.restart();
+    phase = Storing;
     forward->click();
     ok = ok && waitFor([] { return winImport::existing() == nullptr || !winImport::existing()->isVisible(); });
-    const double importMs = static_cast<double>(phase.nsecsElapsed()) / 1e6;
+    const double importMs = static_cast<double>(phaseTime.nsecsElapsed()) / 1e6;
     const double totalMs = static_cast<double>(total.nsecsElapsed()) / 1e6;
     ticker.stop();
+    boxCloser.stop();
 
     const std::optional<RecordSet> count = app.DBprefs().select(QStringLiteral("SELECT count(*) FROM addressbook"));
     const int stored = count ? count->Field(0, 0).toInt() : -1;
-    run.ok = ok && stored == BenchKit::csvLines() &&
-             platform.dialogs.lastMessage() == QStringLiteral("Daten wurden importiert");
+    run.ok = ok && stored == BenchKit::csvLines() && closingText == QStringLiteral("Daten wurden importiert");
     closeAllWindows();
     run.totalMs = totalMs;
     run.columnsMs = columnsMs;
@@ -190,6 +247,7 @@ ImportRun importOnce(const QString& csv)
     run.longestTurnMs = longestTurnMs;
     std::copy(std::begin(longestIn), std::end(longestIn), std::begin(run.longestIn));
     run.counterTexts = counterTexts.size();
+    run.commits = commits;
     return run;
 }
 
@@ -202,7 +260,15 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The databases go where the temporary folders go, unless that lies in memory: then beside the benchmark.
+    if (inMemory(QDir::tempPath()))
+        qputenv("TMPDIR", QFile::encodeName(QCoreApplication::applicationDirPath()));
     QTemporaryDir folder;
+    if (inMemory(folder.path())) {
+        std::fprintf(stderr, "no folder on a disk for the databases\n");
+        return 1;
+    }
+    std::printf("databases and file in %s\n", qPrintable(QDir::tempPath()));
     const QString csv = QDir(folder.path()).filePath(QStringLiteral("kontakte.csv"));
     {
         QFile out(csv);
@@ -214,18 +280,21 @@ int main(int argc, char* argv[])
 
     bool ok = true;
     qsizetype counterTexts = 0;
+    // Every run's longest turns count, not their median: each run must stay responsive.
+    double slowest[PhaseCount + 1] = {0, 0, 0, 0, 0};
     runner.timed("CsvImport", 3, [&] {
         const ImportRun run = importOnce(csv);
         ok = ok && run.ok;
         counterTexts = run.counterTexts;
-        std::printf("%d lines: columns %.1f ms, preview %.1f ms, storing %.1f ms; longest turn %.1f ms (columns %.1f, "
-                    "preview %.1f, storing %.1f)\n",
-                    BenchKit::csvLines(), run.columnsMs, run.previewMs, run.storingMs, run.longestTurnMs,
-                    run.longestIn[0], run.longestIn[1], run.longestIn[2]);
-        runner.report("CsvImport", "turn", run.longestTurnMs);
-        runner.report("CsvImport", "turn in columns", run.longestIn[0]);
-        runner.report("CsvImport", "turn in preview", run.longestIn[1]);
-        runner.report("CsvImport", "turn in storing", run.longestIn[2]);
+        std::printf("%d lines: columns %.1f ms, preview %.1f ms, storing %.1f ms in %lld commits; longest turn %.1f ms "
+                    "(columns %.1f, preview %.1f, storing %.1f, closing message box %.1f); load %.1f\n",
+                    BenchKit::csvLines(), run.columnsMs, run.previewMs, run.storingMs,
+                    static_cast<long long>(run.commits), run.longestTurnMs, run.longestIn[Columns],
+                    run.longestIn[Preview], run.longestIn[Storing], run.longestIn[Closing], BenchKit::load());
+        for (int phase = 0; phase < PhaseCount; ++phase)
+            slowest[phase] = std::max(slowest[phase], run.longestIn[phase]);
+        slowest[PhaseCount] = std::max(slowest[PhaseCount], run.longestTurnMs);
+        runner.report("CsvImport", "commits", static_cast<double>(run.commits));
         runner.report("CsvImport", "bare", commandLineImport(csv, folder.path()));
         return run.totalMs;
     });
@@ -235,21 +304,23 @@ int main(int argc, char* argv[])
     table.check(ok, "every line stored, and the wizard said so");
     table.check(counterTexts > 2, "the record counter moved while the rows were stored");
     const std::string lines = BenchKit::count(BenchKit::csvLines());
-    table.add({"CSV import (" + lines + " lines, Windows-1252)",
+    const double commits = runner.medianCounter("CsvImport", "commits");
+    table.add({"CSV import (" + lines + " lines, Windows-1252), " + BenchKit::count(static_cast<int>(commits)) +
+                   (commits == 1 ? " commit" : " commits"),
                runner.medianMs("CsvImport"),
-               "sqlcipher tool: .import of the file",
+               "sqlcipher tool: .import of the file, 1 commit",
                runner.medianCounter("CsvImport", "bare"),
                BenchKit::Unit::Milliseconds,
-               {BenchKit::Target::Kind::RatioAtMost, BenchKit::large() ? 2.5 : 2.0}});
+               {BenchKit::Target::Kind::RatioAtMost, 1.5}});
     table.add({"  longest event-loop turn during the import",
-               runner.medianCounter("CsvImport", "turn"),
+               slowest[PhaseCount],
                "-",
                -1,
                BenchKit::Unit::Milliseconds,
                {BenchKit::Target::Kind::Below, 50}});
-    for (const char* phase : {"columns", "preview", "storing"}) {
-        table.add({std::string("    of it in the ") + phase,
-                   runner.medianCounter("CsvImport", std::string("turn in ") + phase),
+    for (int phase = 0; phase < PhaseCount; ++phase) {
+        table.add({std::string("    of it in the ") + phaseNames[phase],
+                   slowest[phase],
                    "-",
                    -1,
                    BenchKit::Unit::Milliseconds,

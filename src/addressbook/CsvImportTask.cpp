@@ -1,124 +1,154 @@
 #include "addressbook/CsvImportTask.h"
 
+#include "addressbook/CsvPreviewModel.h"
 #include "core/Database.h"
 
 #include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QThread>
 
-#include <algorithm>
-#include <limits>
-
-CsvImportTask::CsvImportTask(Database& db, const CsvPreviewModel& preview, std::function<QString()> groupId,
-                             QObject* parent)
-    : CooperativeTask(parent, turnMs), m_db(db), m_preview(preview), m_groupId(std::move(groupId))
+CsvImportTask::CsvImportTask(const Database& db, const CsvPreviewModel& preview, QObject* parent)
+    : QObject(parent), m_db(db), m_preview(preview)
 {
 }
 
-CsvImportTask::~CsvImportTask() = default;
-
-void CsvImportTask::start()
+CsvImportTask::~CsvImportTask()
 {
-    m_next = 0;
-    m_stored = 0;
-    m_failed = 0;
-    m_insertNsPerRow = 0;
-    m_commits.fill({});
-    m_commitCount = 0;
-    m_cheapestCommitNsPerRow = std::numeric_limits<double>::max();
-    m_inserter = std::make_unique<ContactStore::Inserter>(m_db);
+    if (!m_thread)
+        return;
+    // Only where the window goes without being closed: a close waits for stopped() instead.
+    m_stop = true;
+    m_thread->wait();
 }
 
-CsvImportTask::CommitCost CsvImportTask::commitCost() const
+void CsvImportTask::setBatchMs(int ms)
 {
-    const size_t known = std::min(m_commitCount, m_commits.size());
-    if (known == 0)
-        return {};
-    // The part per row is work of the processor (encrypting and writing pages), about as much as storing the
-    // row: the cheapest per row of the commits so far, whose own wait makes it a little dearer than it is, and
-    // never more than twice the storing. Taken from small commits alone it would hold their wait, and plan ever
-    // smaller steps.
-    CommitCost cost{0, std::min(m_cheapestCommitNsPerRow, 2 * m_insertNsPerRow)};
-    // The wait: the longest that the last few commits took beyond their rows, so that one slow wait for the
-    // disk makes the next steps careful too.
-    for (size_t back = 1; back <= known; ++back) {
-        const Commit& commit = m_commits[(m_commitCount - back) % m_commits.size()];
-        cost.fixedNs = std::max(cost.fixedNs, static_cast<double>(commit.ns) - cost.nsPerRow * commit.rows);
-    }
-    return cost;
+    m_batchMs = ms;
 }
 
-double CsvImportTask::workNs(const CommitCost& commit)
+void CsvImportTask::setGroupId(const QString& groupId)
 {
-    // A disk whose wait alone takes most of a turn makes the turn longer anyway: each of its commits then
-    // carries at least half a turn of work, or the import would crawl from wait to wait.
-    const double turnNs = turnMs * 1e6;
-    return std::max(turnNs - commit.fixedNs, turnNs / 2);
+    const QMutexLocker lock(&m_groupMutex);
+    m_groupId = groupId.toUtf8();
 }
 
-int CsvImportTask::rowsForStep(const CommitCost& commit) const
+QByteArray CsvImportTask::groupId() const
 {
-    if (m_commitCount == 0 || m_insertNsPerRow <= 0)
-        return firstRows;
-    const double rows = workNs(commit) / (m_insertNsPerRow + commit.nsPerRow);
-    return std::max(fewestRows, static_cast<int>(std::min(rows, 1e9)));
+    const QMutexLocker lock(&m_groupMutex);
+    return m_groupId;
 }
 
-bool CsvImportTask::step(const QDeadlineTimer& deadline)
+void CsvImportTask::Run()
 {
-    const int total = m_preview.size();
-    if (!m_inserter->isValid()) {
-        m_failed += total - m_next;
-        m_next = total;
-        return true;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    const CommitCost commit = commitCost();
-    const int planned = rowsForStep(commit);
-    const int end = total - m_next > planned ? m_next + planned : total;
-    const int first = m_next;
-    // One transaction per step: nothing else runs on the database while it is open. Nothing else runs at all
-    // during a step, so the group chosen when it starts is the group of each row it stores.
-    const bool transaction = m_db.begin();
-    const QByteArray group = m_groupId().toUtf8();
-    const ContactRows& rows = m_preview.rows();
-    int stored = 0;
-    int failed = 0;
-    while (m_next < end) {
-        const int count = end - m_next >= rowsPerInsert && m_inserter->canInsertMany() ? rowsPerInsert : 1;
-        if (m_inserter->insert(rows, m_next, count, group)) {
-            stored += count;
-        } else if (count == 1) {
-            ++failed;
-        } else {
-            // A failed statement stores none of its rows: one by one, the rows that can be stored are.
-            for (int row = m_next; row < m_next + count; ++row)
-                m_inserter->insert(rows, row, 1, group) ? ++stored : ++failed;
+    if (m_running)
+        return;
+    // The thread of an earlier run has ended: it reported so.
+    if (m_thread)
+        m_thread->wait();
+    m_running = true;
+    m_finished = false;
+    m_done = {};
+    m_stop = false;
+    // The thread takes a copy of the rows, which shares them with the preview without copying them, and a database of
+    // its own; the connection is made on the thread, since making it reads the file.
+    std::shared_ptr<Database> db = m_db.another();
+    m_thread.reset(
+        QThread::create([this, db, rows = m_preview.rows(), batch = m_batchMs] { store(*db, rows, batch); }));
+    m_thread->setObjectName(QStringLiteral("CsvImport"));
+    m_thread->start();
+}
+
+void CsvImportTask::Kill()
+{
+    m_stop = true;
+}
+
+void CsvImportTask::store(Database& db, const ContactRows& rows, int msPerBatch)
+{
+    const int total = rows.size();
+    Progress done;
+    int next = 0;
+    const auto stopAsked = [this] { return m_stop.load(std::memory_order_relaxed); };
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    const auto send = [&](bool end) {
+        done.handled = next;
+        QMetaObject::invokeMethod(
+            this, [this, done, end] { report(done, end); }, Qt::QueuedConnection);
+        sinceReport.restart();
+    };
+    if (db.connect()) {
+        db.setLockWait(lockWaitMs, m_stop);
+        ContactStore::Inserter inserter(db);
+        if (!inserter.isValid())
+            next = total;
+        while (next < total && !stopAsked()) {
+            // The write lock is taken at the start: a reader of the window's connection is never waited for
+            // half-way, and a writer that holds the lock is waited for here.
+            if (!db.beginWriting())
+                break;
+            QElapsedTimer clock;
+            clock.start();
+            int stored = 0;
+            int failed = 0;
+            do {
+                const QByteArray group = groupId();
+                const int count = total - next >= rowsPerInsert && inserter.canInsertMany() ? rowsPerInsert : 1;
+                int tried = count;
+                if (inserter.insert(rows, next, count, group)) {
+                    stored += count;
+                } else if (count == 1) {
+                    ++failed;
+                } else {
+                    // A failed statement stores none of its rows: one by one, the rows that can be stored are.
+                    for (tried = 0; tried < count && db.inTransaction(); ++tried)
+                        inserter.insert(rows, next + tried, 1, group) ? ++stored : ++failed;
+                    failed += count - tried;
+                }
+                next += count;
+                if (!db.inTransaction()) {
+                    // An error of the disk rolled the transaction back, and with it the rows stored in it.
+                    failed += stored;
+                    stored = 0;
+                    break;
+                }
+                // The counter moves on between the commits too.
+                if (sinceReport.elapsed() >= reportMs)
+                    send(false);
+            } while (next < total && !stopAsked() && clock.elapsed() < msPerBatch);
+            if (db.inTransaction() && !db.commit()) {
+                db.rollback();
+                failed += stored;
+                stored = 0;
+            }
+            done.stored += stored;
+            done.failed += failed;
+            done.commits = db.commits();
+            if (next < total)
+                send(false);
         }
-        m_next += count;
-        // The inserts end early when they run slower than planned (the machine is busy), leaving the turn
-        // room for the commit of the rows stored so far.
-        const double commitOfRowsNs = commit.nsPerRow * (m_next - first);
-        if (m_next - first >= fewestRows &&
-            static_cast<double>(deadline.remainingTimeNSecs()) <= commit.fixedNs + commitOfRowsNs &&
-            static_cast<double>(clock.nsecsElapsed()) + commitOfRowsNs >= workNs(commit))
-            break;
+        db.close();
     }
-    const qint64 insertedNs = clock.nsecsElapsed();
-    if (transaction && !m_db.commit()) {
-        m_db.rollback();
-        // Nothing of this step was kept.
-        failed += stored;
-        stored = 0;
+    // Rows never tried (no connection, no lock, a file that cannot be written) are rows not stored; after a stop
+    // they are no failure.
+    if (!stopAsked()) {
+        done.failed += total - next;
+        next = total;
     }
-    const int done = m_next - first;
-    if (done > 0) {
-        m_insertNsPerRow = static_cast<double>(insertedNs) / done;
-        const qint64 commitNs = clock.nsecsElapsed() - insertedNs;
-        m_commits[m_commitCount % m_commits.size()] = {done, commitNs};
-        m_cheapestCommitNsPerRow = std::min(m_cheapestCommitNsPerRow, static_cast<double>(commitNs) / done);
-        ++m_commitCount;
+    send(true);
+}
+
+void CsvImportTask::report(const Progress& done, bool end)
+{
+    m_done = done;
+    emit progress(done.handled);
+    if (!end)
+        return;
+    m_running = false;
+    if (m_stop) {
+        emit stopped();
+        return;
     }
-    m_stored += stored;
-    m_failed += failed;
-    return m_next >= total;
+    m_finished = true;
+    emit finished();
 }

@@ -1,79 +1,93 @@
 #pragma once
 
-#include "addressbook/CsvPreviewModel.h"
 #include "core/ContactStore.h"
-#include "core/CooperativeTask.h"
 
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
 #include <QString>
 
-#include <array>
-#include <functional>
-#include <limits>
+#include <atomic>
 #include <memory>
 
+class CsvPreviewModel;
 class Database;
+class QThread;
 
-// Stores the rows of the import's preview in the address book, in their order, each as a contact of the
-// group that groupId names when it is stored: choosing another group on the way counts from then on. The rows go in
-// through prepared statements of many rows each, committed once per step, so a stop keeps every step stored
-// before it. A row that cannot be stored is counted, and the rows beside it are stored all the same.
-class CsvImportTask : public CooperativeTask
+// Stores the rows of the import's preview in the address book, in their order, each as a contact of the group set
+// last with setGroupId() when its statement runs: choosing another group on the way counts from then on. The storing
+// runs on a thread of its own with a connection of its own to the database file, so that no insert, no commit and no
+// wait for the disk or for a lock holds up the window's thread; that thread learns of the progress through queued
+// calls, and every signal comes on it. A transaction gathers about a quarter of a second of inserts before it is
+// committed (each commit waits for the disk), and the last one ends with the rows; a stop commits what the open
+// transaction holds and ends there. A row that cannot be stored is counted, and the rows beside it are stored all the
+// same.
+class CsvImportTask : public QObject
 {
     Q_OBJECT
 
 public:
-    CsvImportTask(Database& db, const CsvPreviewModel& preview, std::function<QString()> groupId,
-                  QObject* parent = nullptr);
-    ~CsvImportTask() override;
-
-    // How long a whole step may take, its commit included. A commit encrypts and writes the rows, about as
-    // long again as storing them took, and then waits for the disk, a few milliseconds and on a busy disk
-    // tens of them. Each step stores as many rows as fit beside its commit, as the last steps measured both:
-    // the window stays responsive, and the commits, each one a wait for the disk, stay few.
-    static constexpr int turnMs = 25;
-    // The rows of the first step, which measures what a row and a commit cost, and the fewest rows of any
-    // step, so that a disk slower than a whole turn still sees the import move on.
-    static constexpr int firstRows = 1024;
-    static constexpr int fewestRows = 256;
+    // The inserts that a transaction gathers before it is committed, in milliseconds of work.
+    static constexpr int batchMs = 250;
+    // How long a statement waits at most for a lock that another connection holds; a stop ends the wait at once.
+    static constexpr int lockWaitMs = 5000;
+    // How often the counter of rows gone through moves, at most, in milliseconds.
+    static constexpr int reportMs = 40;
     static constexpr int rowsPerInsert = ContactStore::Inserter::rowsPerInsert;
 
-    [[nodiscard]] int stored() const { return m_stored; }
-    [[nodiscard]] int failed() const { return m_failed; }
+    // The rows are those the preview holds when Run() is called.
+    CsvImportTask(const Database& db, const CsvPreviewModel& preview, QObject* parent = nullptr);
+    // Asks the storing to stop and waits for its thread.
+    ~CsvImportTask() override;
 
-protected:
-    void start() override;
-    [[nodiscard]] bool step(const QDeadlineTimer& deadline) override;
+    // The milliseconds of work per transaction, from the next Run() on: 0 commits every statement.
+    void setBatchMs(int ms);
+    // The group the rows join, its id as decimal text.
+    void setGroupId(const QString& groupId);
+
+    // Starts storing the preview's rows on a thread of its own and returns at once; a running task is not restarted.
+    void Run();
+    // Asks the storing to end after committing the rows stored so far and returns at once; stopped() follows.
+    void Kill();
+    // From Run() until finished() or stopped() has been signalled.
+    [[nodiscard]] bool isRunning() const { return m_running; }
+    [[nodiscard]] bool hasFinished() const { return m_finished; }
+    // The rows committed, those that could not be stored, and the commits made, as last reported: rows stored since
+    // the last commit are not counted yet.
+    [[nodiscard]] int stored() const { return m_done.stored; }
+    [[nodiscard]] int failed() const { return m_done.failed; }
+    [[nodiscard]] qint64 commits() const { return m_done.commits; }
+
+signals:
+    // The storing has gone through so many rows, stored (committed or about to be) or not.
+    void progress(int rows);
+    // Every row has been handled (not signalled after Kill()).
+    void finished();
+    // The storing ended early, as Kill() asked; stored() is final.
+    void stopped();
 
 private:
-    // What a commit of so many rows took.
-    struct Commit
+    struct Progress
     {
-        int rows = 0;
-        qint64 ns = 0;
+        int handled = 0;
+        int stored = 0;
+        int failed = 0;
+        qint64 commits = 0;
     };
-    // What a commit is expected to cost: a wait of its own and a part per row, in nanoseconds.
-    struct CommitCost
-    {
-        double fixedNs = 0;
-        double nsPerRow = 0;
-    };
-    [[nodiscard]] CommitCost commitCost() const;
-    // The nanoseconds of work (rows stored and their part of the commit) that the next step plans.
-    [[nodiscard]] static double workNs(const CommitCost& commit);
-    // The rows the next step stores, from what the last steps measured.
-    [[nodiscard]] int rowsForStep(const CommitCost& commit) const;
+    // Runs on the storing's thread.
+    void store(Database& db, const ContactRows& rows, int msPerBatch);
+    [[nodiscard]] QByteArray groupId() const;
+    // Runs on the window's thread, called from the storing's.
+    void report(const Progress& done, bool end);
 
-    Database& m_db;
+    const Database& m_db;
     const CsvPreviewModel& m_preview;
-    std::function<QString()> m_groupId;
-    std::unique_ptr<ContactStore::Inserter> m_inserter;
-    int m_next = 0;
-    int m_stored = 0;
-    int m_failed = 0;
-    // What the last step's inserts cost per row (0: no step yet), and the last commits, the newest at
-    // m_commitCount - 1 modulo their number.
-    double m_insertNsPerRow = 0;
-    std::array<Commit, 4> m_commits{};
-    size_t m_commitCount = 0;
-    double m_cheapestCommitNsPerRow = std::numeric_limits<double>::max();
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_stop = false;
+    mutable QMutex m_groupMutex;
+    QByteArray m_groupId = "1";
+    int m_batchMs = batchMs;
+    Progress m_done;
+    bool m_running = false;
+    bool m_finished = false;
 };

@@ -7,11 +7,18 @@
 
 namespace {
 
-constexpr int maxRowsPerStep = 32768;
+// A step reads for a few milliseconds: on a busy machine a step takes several times as long as on an idle one.
+constexpr int sliceMs = 4;
+// The lines read are handed to the list in a step of their own, every so many lines or so many milliseconds: each
+// handing over makes the list lay out and draw its rows anew, which on a list of a million rows costs about as
+// much as reading for a step, whatever the number of rows handed over.
+constexpr int handOverRows = 32768;
+constexpr int handOverMs = 100;
 
 } // namespace
 
-CsvPreviewTask::CsvPreviewTask(CsvPreviewModel& preview, QObject* parent) : CooperativeTask(parent), m_preview(preview)
+CsvPreviewTask::CsvPreviewTask(CsvPreviewModel& preview, QObject* parent)
+    : CooperativeTask(parent, sliceMs), m_preview(preview)
 {
 }
 
@@ -20,6 +27,8 @@ CsvPreviewTask::~CsvPreviewTask() = default;
 void CsvPreviewTask::start()
 {
     m_lines = 0;
+    m_pending = ContactRows();
+    m_sinceHandOver.start();
     // In Windows-1252 and in UTF-8 an ASCII character is its one byte, and no other character holds that byte.
     // The qualifier is deleted ignoring letter case, so only one that is no letter is the same as its byte.
     const QChar qualifier = format.qualifier.size() == 1 ? format.qualifier.at(0) : QChar();
@@ -40,15 +49,17 @@ bool CsvPreviewTask::step(const QDeadlineTimer& deadline)
 {
     if (!m_reader)
         return true;
-    ContactRows batch;
+    if (m_pending.size() >= handOverRows || (!m_pending.empty() && m_sinceHandOver.hasExpired(handOverMs))) {
+        handOver();
+        return false;
+    }
     int sinceCheck = 0;
-    // Handing the rows to the list costs time too: a step hands over a bounded number.
-    while (!m_reader->atEnd() && batch.size() < maxRowsPerStep) {
+    while (!m_reader->atEnd() && m_pending.size() < handOverRows) {
         const std::optional<QByteArrayView> line = m_reader->readLineBytes();
         if (!line)
             break;
-        if (!addLineBytes(*line, batch))
-            addLine(m_reader->decode(*line), batch);
+        if (!addLineBytes(*line, m_pending))
+            addLine(m_reader->decode(*line), m_pending);
         // Reading the clock costs more than a short line: look at it every few lines.
         if (++sinceCheck >= 64 || line->size() > 4096) {
             sinceCheck = 0;
@@ -56,14 +67,21 @@ bool CsvPreviewTask::step(const QDeadlineTimer& deadline)
                 break;
         }
     }
-    m_lines += batch.size();
-    m_preview.append(std::move(batch));
-    emit progress(m_lines);
     m_failure = m_reader->failure();
     if (!m_reader->atEnd() && readable())
         return false;
+    handOver();
     m_reader.reset();
     return true;
+}
+
+void CsvPreviewTask::handOver()
+{
+    m_lines += m_pending.size();
+    m_preview.append(std::move(m_pending));
+    m_pending = ContactRows();
+    m_sinceHandOver.restart();
+    emit progress(m_lines);
 }
 
 void CsvPreviewTask::addLine(const QString& line, ContactRows& batch)

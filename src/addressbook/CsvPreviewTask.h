@@ -6,6 +6,7 @@
 #include "core/CooperativeTask.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <QStringView>
 
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] CsvLineReader::Failure failure() const { return m_failure; }
 
 signals:
-    // More lines were read; lines is the count so far.
+    // More lines were read and are in the preview; lines is the count so far.
     void progress(int lines);
 
 protected:
@@ -49,10 +50,15 @@ private:
     // decoding them: an ASCII delimiter, no qualifier or an ASCII one that is no letter, and a Windows-1252
     // line or plain UTF-8 (Utf8Bytes::isPlain). False when the line must be decoded.
     [[nodiscard]] bool addLineBytes(QByteArrayView line, ContactRows& batch);
+    // Hands the lines read since the last time to the preview.
+    void handOver();
 
     CsvPreviewModel& m_preview;
     std::optional<CsvLineReader> m_reader;
     int m_lines = 0;
+    // The lines read and not yet in the preview, and since when the preview has had none.
+    ContactRows m_pending;
+    QElapsedTimer m_sinceHandOver;
     CsvLineReader::Failure m_failure = CsvLineReader::Failure::None;
     // The highest column the mapping names: no field beyond it is split off.
     size_t m_lastColumn = 0;

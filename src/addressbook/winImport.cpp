@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -95,15 +97,14 @@ winImport::winImport(App& app)
     ThreadCSVPreview1 = new CsvPreviewTask(*m_preview, this);
     ThreadCSVPreview1->setObjectName(QStringLiteral("ThreadCSVPreview1"));
     buildControls();
-    // The group is read for every row the import stores: choosing another one on the way counts from then on.
-    ThreadCSVImport2DB1 = new CsvImportTask(
-        m_app.DBprefs(), *m_preview, [this] { return listboxGroup->selectedGroupId(); }, this);
+    ThreadCSVImport2DB1 = new CsvImportTask(m_app.DBprefs(), *m_preview, this);
     ThreadCSVImport2DB1->setObjectName(QStringLiteral("ThreadCSVImport2DB1"));
 
     connect(ThreadReadColumns1, &CooperativeTask::finished, this, &winImport::ThreadReadColumns1_Finished);
     connect(ThreadCSVPreview1, &CsvPreviewTask::progress, this, &winImport::ThreadCSVPreview1_Progress);
     connect(ThreadCSVPreview1, &CooperativeTask::finished, this, &winImport::ThreadCSVPreview1_Finished);
-    connect(ThreadCSVImport2DB1, &CooperativeTask::finished, this, &winImport::ThreadCSVImport2DB1_Finished);
+    connect(ThreadCSVImport2DB1, &CsvImportTask::progress, this, &winImport::ThreadCSVImport2DB1_Progress);
+    connect(ThreadCSVImport2DB1, &CsvImportTask::finished, this, &winImport::ThreadCSVImport2DB1_Finished);
     updateForward();
 }
 
@@ -283,11 +284,22 @@ bool winImport::eventFilter(QObject* watched, QEvent* event)
 
 void winImport::closeEvent(QCloseEvent* event)
 {
-    const bool importing = ThreadCSVImport2DB1->isRunning();
+    // A close asked for while the import winds down: the first one closes the window.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
     ThreadReadColumns1->Kill();
     ThreadCSVPreview1->Kill();
-    ThreadCSVImport2DB1->Kill();
-    if (importing) {
+    if (ThreadCSVImport2DB1->isRunning()) {
+        // The import commits what it holds and ends, on its own thread; meanwhile this thread goes on handling
+        // events, so the window is drawn and no disk is waited for here.
+        const QScopedValueRollback closing(m_closing, true);
+        QEventLoop loop;
+        connect(ThreadCSVImport2DB1, &CsvImportTask::stopped, &loop, &QEventLoop::quit);
+        connect(ThreadCSVImport2DB1, &CsvImportTask::finished, &loop, &QEventLoop::quit);
+        ThreadCSVImport2DB1->Kill();
+        loop.exec();
         const int stored = ThreadCSVImport2DB1->stored();
         m_app.platform().dialogs.message(
             QStringLiteral("Der Import wurde abgebrochen. %1 %2 importiert.")
@@ -360,6 +372,8 @@ void winImport::chkCSVHasHeading_Action()
 
 void winImport::listboxGroup_Change()
 {
+    // The rows stored after a change of the group join the new one.
+    ThreadCSVImport2DB1->setGroupId(listboxGroup->selectedGroupId());
     updateForward();
 }
 
@@ -395,6 +409,10 @@ void winImport::btnForward_Action()
         if (m_importStarted)
             return;
         m_importStarted = true;
+        // The import writes through a connection of its own: a group added here meanwhile would wait for its lock.
+        listboxGroup->closeOpenEditor();
+        bevelAddGroup->setEnabled(false);
+        ThreadCSVImport2DB1->setGroupId(listboxGroup->selectedGroupId());
         ThreadCSVImport2DB1->Run();
         break;
     default:
@@ -430,6 +448,11 @@ void winImport::ThreadCSVPreview1_Finished()
     if (!ThreadCSVPreview1->readable())
         m_app.platform().dialogs.message(
             readFailure(ThreadCSVPreview1->failure(), CSVPath, ThreadCSVPreview1->linesRead() + 1));
+}
+
+void winImport::ThreadCSVImport2DB1_Progress(int rows)
+{
+    lblDatensatz->setText(QString::number(rows));
 }
 
 void winImport::ThreadCSVImport2DB1_Finished()

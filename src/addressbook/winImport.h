@@ -54,7 +54,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Stops every task; an import stopped half-way says how many contacts it stored.
+    // Stops every task; an import stopped half-way ends after committing what it holds, and then says how many
+    // contacts it stored.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -79,6 +80,7 @@ private:
     void ThreadReadColumns1_Finished();
     void ThreadCSVPreview1_Progress(int lines);
     void ThreadCSVPreview1_Finished();
+    void ThreadCSVImport2DB1_Progress(int rows);
     void ThreadCSVImport2DB1_Finished();
 
     // The reading settings of the first page.
@@ -94,6 +96,8 @@ private:
     // The heading row as the heading box took it away, kept whole to be put back.
     std::optional<Contact> m_headingRow;
     bool m_importStarted = false;
+    // While a close waits for the import to end.
+    bool m_closing = false;
 
     CsvColumnsTask* ThreadReadColumns1 = nullptr;
     CsvPreviewTask* ThreadCSVPreview1 = nullptr;

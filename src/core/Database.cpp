@@ -55,15 +55,19 @@ sqlite3* openKeyed(const QByteArray& file, const QByteArray& key, int flags)
     return db;
 }
 
-// The same with the key derived from the passphrase here (DatabaseKey), in less time than SQLCipher takes; none
-// where the file has no salt yet, the library derives otherwise or that key does not open it, and the passphrase
-// goes the usual way then.
-sqlite3* openWithDerivedKey(const QByteArray& file, const QByteArray& passphrase, int flags)
+// The same with the key derived from the passphrase here (DatabaseKey), in less time than SQLCipher takes, and that
+// key in rawKey; none where the file has no salt yet, the key is raw already, the library derives otherwise or the
+// derived key does not open the file, and the key goes the usual way then.
+sqlite3* openWithDerivedKey(const QByteArray& file, const QByteArray& passphrase, int flags, QByteArray& rawKey)
 {
+    if (DatabaseKey::isRaw(passphrase))
+        return nullptr;
     QByteArray raw = DatabaseKey::rawKeyFor(file, passphrase);
     if (raw.isEmpty())
         return nullptr;
     sqlite3* db = openKeyed(file, raw, flags);
+    if (db != nullptr)
+        rawKey = raw;
     raw.fill('\0');
     return db;
 }
@@ -100,9 +104,10 @@ Database::Connecting::Made Database::Connecting::take(const QString& path)
 {
     if (!m_made.valid())
         return {};
-    const Made made = m_made.get();
+    Made made = m_made.get();
     if (made.db != nullptr && (path != m_path || fileIdentity(m_path.toUtf8()) != made.identity)) {
         sqlite3_close_v2(made.db);
+        made.rawKey.fill('\0');
         return {};
     }
     return made;
@@ -119,12 +124,13 @@ Database::Connecting Database::connectAhead(const QString& path, const QByteArra
         Connecting::Made made;
         made.identity = fileIdentity(file);
         // The same steps as open()'s, and the first read of the schema.
-        sqlite3* db = openWithDerivedKey(file, key, SQLITE_OPEN_READWRITE);
+        sqlite3* db = openWithDerivedKey(file, key, SQLITE_OPEN_READWRITE, made.rawKey);
         made.keyDerivedHere = db != nullptr;
         if (db == nullptr)
             db = openKeyed(file, key, SQLITE_OPEN_READWRITE);
         if (db == nullptr || made.identity.isEmpty() || fileIdentity(file) != made.identity) {
             sqlite3_close_v2(db);
+            made.rawKey.fill('\0');
             return Connecting::Made{};
         }
         made.db = db;
@@ -142,9 +148,10 @@ sqlite3* Database::takeAhead()
 {
     if (m_ahead == nullptr)
         return nullptr;
-    const Connecting::Made made = m_ahead->take(m_path);
+    Connecting::Made made = m_ahead->take(m_path);
     m_ahead.reset();
     m_keyDerivedHere = made.db != nullptr && made.keyDerivedHere;
+    m_rawKey = std::move(made.rawKey);
     return made.db;
 }
 
@@ -185,7 +192,7 @@ bool Database::open(int flags)
 {
     close();
     const QByteArray file = m_path.toUtf8();
-    if (sqlite3* derived = openWithDerivedKey(file, m_key, flags)) {
+    if (sqlite3* derived = openWithDerivedKey(file, m_key, flags, m_rawKey)) {
         m_db = derived;
         m_keyDerivedHere = true;
         return proveKey();
@@ -230,6 +237,8 @@ bool Database::proveKey()
     }
     // Only a hint: a database that refuses it works the same, just slower.
     static_cast<void>(useLargePageCache(true));
+    m_commits = 0;
+    sqlite3_commit_hook(m_db, &Database::countCommit, this);
     ++m_openings;
     succeed();
     return true;
@@ -244,10 +253,17 @@ bool Database::useLargePageCache(bool large)
 void Database::close()
 {
     m_keyDerivedHere = false;
+    m_rawKey.fill('\0');
+    m_rawKey.clear();
     if (m_db == nullptr)
         return;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+std::unique_ptr<Database> Database::another() const
+{
+    return std::make_unique<Database>(m_path, m_rawKey.isEmpty() ? m_key : m_rawKey);
 }
 
 bool Database::execute(const QString& sql, const QVariantList& values)
@@ -307,6 +323,11 @@ bool Database::isIntact()
 bool Database::begin()
 {
     return execute(QStringLiteral("BEGIN"));
+}
+
+bool Database::beginWriting()
+{
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool Database::executeAll(const Statements& statements)
@@ -385,6 +406,32 @@ bool Database::attach(const QString& file, const QString& name)
 bool Database::detach(const QString& name)
 {
     return execute(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(name)));
+}
+
+void Database::setLockWait(int limitMs, const std::atomic<bool>& stop)
+{
+    m_lockWaitMs = limitMs;
+    m_stopWaiting = &stop;
+    if (m_db != nullptr)
+        sqlite3_busy_handler(m_db, &Database::waitForLock, this);
+}
+
+int Database::countCommit(void* database)
+{
+    ++static_cast<Database*>(database)->m_commits;
+    // Zero lets the commit go on.
+    return 0;
+}
+
+int Database::waitForLock(void* database, int attempts)
+{
+    const auto* self = static_cast<const Database*>(database);
+    // Short naps: a lock is often held for the few milliseconds of another's commit, and a stop is seen soon.
+    constexpr int napMs = 2;
+    if (self->m_stopWaiting->load(std::memory_order_relaxed) || attempts * napMs >= self->m_lockWaitMs)
+        return 0;
+    sqlite3_sleep(napMs);
+    return 1;
 }
 
 qint64 Database::lastInsertRowId() const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ public:
     // otherwise connects anew, so that it reports what it would have reported without it.
     void takeOver(Connecting connecting);
     void close();
+    // Another Database for the same file and key, for a connection of its own on another thread; connect() opens
+    // it. Where this one's key was derived from a passphrase, the other gets the derived key and derives nothing.
+    [[nodiscard]] std::unique_ptr<Database> another() const;
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     [[nodiscard]] const QString& path() const { return m_path; }
     // Whether the open connection took the key derived here (DatabaseKey) rather than deriving its own from the
@@ -66,6 +70,9 @@ public:
     [[nodiscard]] bool executeAll(const Statements& statements);
 
     [[nodiscard]] bool begin();
+    // A transaction that takes the write lock at once (BEGIN IMMEDIATE), so that a writer never holds a read lock
+    // while it waits for the write lock, and no statement inside it waits for the lock again.
+    [[nodiscard]] bool beginWriting();
     [[nodiscard]] bool commit();
     bool rollback();
     [[nodiscard]] bool inTransaction() const;
@@ -87,6 +94,14 @@ public:
     // Nothing when the database is not open or the stamp cannot be read. Leaves the last error as it was.
     [[nodiscard]] std::optional<ChangeStamp> changeStamp() const;
 
+    // How long a statement of this connection waits for a lock that another connection holds, at most, while the
+    // open connection stays: a wait ends early once stop is set. For a connection on a thread of its own that the
+    // thread that owns it may ask to stop.
+    void setLockWait(int limitMs, const std::atomic<bool>& stop);
+    // The transactions this connection has committed since it was opened (each statement outside a transaction
+    // is one), as SQLite counts them: each is a wait for the disk.
+    [[nodiscard]] qint64 commits() const { return m_commits; }
+
     [[nodiscard]] qint64 lastInsertRowId() const;
     [[nodiscard]] int lastErrorCode() const { return m_errorCode; }
     [[nodiscard]] QString lastErrorMessage() const { return m_errorMessage; }
@@ -107,14 +122,21 @@ private:
     bool fail(int code);
     bool fail(int code, const QString& message);
     void succeed();
+    static int countCommit(void* database);
+    static int waitForLock(void* database, int attempts);
 
     QString m_path;
     QByteArray m_key;
+    // The raw key that the open connection's key was derived into, where it was; empty otherwise.
+    QByteArray m_rawKey;
     sqlite3* m_db = nullptr;
     bool m_keyDerivedHere = false;
     std::unique_ptr<Connecting> m_ahead;
     // Counts the openings, for the change stamp.
     quint64 m_openings = 0;
+    qint64 m_commits = 0;
+    int m_lockWaitMs = 0;
+    const std::atomic<bool>* m_stopWaiting = nullptr;
     int m_errorCode = 0;
     QString m_errorMessage;
 };
@@ -135,9 +157,11 @@ private:
         sqlite3* db = nullptr;
         QByteArray identity;
         bool keyDerivedHere = false;
+        QByteArray rawKey;
     };
 
-    // Waits for the thread; the connection when the file at path is still the one it opened, else none.
+    // Waits for the thread; the connection when the file at path is still the one it opened, else none (and then
+    // no raw key).
     [[nodiscard]] Made take(const QString& path);
 
     QString m_path;

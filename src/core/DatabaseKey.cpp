@@ -84,3 +84,18 @@ QByteArray DatabaseKey::rawKeyFor(const QByteArray& file, const QByteArray& pass
     ::explicit_bzero(derived.data(), derived.size());
     return raw;
 }
+
+bool DatabaseKey::isRaw(const QByteArray& key)
+{
+    const qsizetype digits = key.size() - 3;
+    if ((digits != 2 * static_cast<qsizetype>(keyBytes) &&
+         digits != 2 * static_cast<qsizetype>(keyBytes + saltBytes)) ||
+        !(key.startsWith("x'") || key.startsWith("X'")) || !key.endsWith('\''))
+        return false;
+    for (qsizetype i = 2; i < key.size() - 1; ++i) {
+        const char c = key.at(i);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}

@@ -20,4 +20,7 @@ public:
     // derives otherwise. A file whose salt is not one (not encrypted, or made otherwise) yields a key that does not
     // open it.
     [[nodiscard]] static QByteArray rawKeyFor(const QByteArray& file, const QByteArray& passphrase);
+    // Whether SQLCipher takes the key as a raw key rather than as a passphrase: "x'" (or "X'"), 64 hexadecimal digits
+    // (or 96, the salt after the key) and "'". Nothing is derived from such a key.
+    [[nodiscard]] static bool isRaw(const QByteArray& key);
 };

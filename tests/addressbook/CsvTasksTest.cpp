@@ -11,9 +11,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -46,7 +48,7 @@ protected:
         f.delimiter = QLatin1Char(delimiter);
         return f;
     }
-    static void runToEnd(CooperativeTask& task)
+    template <typename Task> static void runToEnd(Task& task)
     {
         task.Run();
         ASSERT_TRUE(QTest::qWaitFor([&] { return task.hasFinished(); }, 20000));
@@ -316,6 +318,17 @@ protected:
             rows.append({0, u(name) + QString::number(i), u("Vorname"), QString(), u("0049") + QString::number(i)});
         preview.append(rows);
     }
+    int count(const char* where = "1")
+    {
+        return column(m_temp.db(), QStringLiteral("SELECT count(*) FROM addressbook WHERE %1").arg(u(where)))
+            .value(0)
+            .toInt();
+    }
+    // Waits for the task to end after Kill().
+    static void waitForStop(CsvImportTask& task)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !task.isRunning(); }, 20000));
+    }
 
     TempDatabase m_temp;
 };
@@ -328,7 +341,9 @@ TEST_F(CsvImport, StoresEveryRowInOrderAsTextInTheGroup)
     rows.append({0, u(""), u(""), u(""), u("")});
     rows.append({0, u("O'Neil"), u("<b>x</b>"), u("50%"), u("1")});
     preview.append(rows);
-    CsvImportTask task(m_temp.db(), preview, [] { return u("2"); });
+    CsvImportTask task(m_temp.db(), preview);
+    task.setGroupId(u("2"));
+    QSignalSpy progress(&task, &CsvImportTask::progress);
     runToEnd(task);
     EXPECT_EQ(task.stored(), 3);
     EXPECT_EQ(task.failed(), 0);
@@ -336,79 +351,185 @@ TEST_F(CsvImport, StoresEveryRowInOrderAsTextInTheGroup)
         column(m_temp.db(), QStringLiteral("SELECT name || '|' || first_name || '|' || company || '|' || phone || "
                                            "'|' || group_id || '|' || typeof(company) FROM addressbook ORDER BY id")),
         (QStringList{u("Müller|Jürgen||0049151|2|text"), u("||||2|text"), u("O'Neil|<b>x</b>|50%|1|2|text")}));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.constLast().at(0).toInt(), 3);
     EXPECT_FALSE(m_temp.db().inTransaction());
+}
+
+TEST_F(CsvImport, CommitsOncePerBatchOfWorkAndAtTheEnd)
+{
+    // The batch's length in work decides the commits: one that outlasts the import commits once, at the end; none
+    // commits every statement (32 rows, or the last rows one by one).
+    struct Case
+    {
+        const char* name;
+        int batchMs;
+        int rows;
+        qint64 commits;
+    };
+    const Case cases[] = {
+        {"a batch longer than the import", 600000, 20000, 1},
+        {"no batch", 0, 1000, 1000 / 32 + 1000 % 32},
+        {"a single row", 600000, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DELETE FROM addressbook")));
+        CsvPreviewModel preview;
+        fill(preview, c.rows);
+        CsvImportTask task(m_temp.db(), preview);
+        task.setBatchMs(c.batchMs);
+        runToEnd(task);
+        EXPECT_EQ(task.stored(), c.rows);
+        EXPECT_EQ(task.failed(), 0);
+        EXPECT_EQ(task.commits(), c.commits);
+        EXPECT_EQ(count(), c.rows);
+    }
+}
+
+TEST_F(CsvImport, AnImportOfTheUsualBatchStoresEverythingInFewCommits)
+{
+    CsvPreviewModel preview;
+    fill(preview, 100000);
+    CsvImportTask task(m_temp.db(), preview);
+    runToEnd(task);
+    EXPECT_EQ(task.stored(), 100000);
+    EXPECT_GE(task.commits(), 1);
+    // Far fewer than one per statement, whatever the machine's speed: a batch is a quarter of a second of work.
+    EXPECT_LT(task.commits(), 100000 / CsvImportTask::rowsPerInsert / 10);
+    EXPECT_EQ(count(), 100000);
 }
 
 TEST_F(CsvImport, RowsStoredAfterTheGroupChangesJoinTheNewGroup)
 {
     CsvPreviewModel preview;
     fill(preview, 100000);
-    QString group = u("2");
-    CsvImportTask task(m_temp.db(), preview, [&] { return group; });
-    task.Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return task.stored() > 0; }, 20000));
-    ASSERT_TRUE(task.isRunning());
-    const int before = task.stored();
-    group = u("3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return task.hasFinished(); }, 60000));
-    EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT count(*) FROM addressbook WHERE group_id = '2'")),
-              QStringList{QString::number(before)});
-    EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT min(id) > ? FROM addressbook WHERE group_id = '3'"), {before}),
-              QStringList{u("1")});
+    CsvImportTask task(m_temp.db(), preview);
+    // Short batches, so that the group changes while most rows are still to come.
+    task.setBatchMs(5);
+    task.setGroupId(u("2"));
+    int before = -1;
+    QObject::connect(&task, &CsvImportTask::progress, &task, [&](int rows) {
+        if (before >= 0)
+            return;
+        before = rows;
+        task.setGroupId(u("3"));
+    });
+    runToEnd(task);
     EXPECT_EQ(task.stored(), 100000);
+    // The rows of the old group come first, and at least those gone through before the change are among them.
+    EXPECT_GE(count("group_id = '2'"), before);
+    EXPECT_GT(count("group_id = '3'"), 0);
+    EXPECT_EQ(count("group_id IN ('2', '3')"), 100000);
+    EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT (SELECT max(id) FROM addressbook WHERE group_id = '2') < "
+                                                 "(SELECT min(id) FROM addressbook WHERE group_id = '3')")),
+              QStringList{u("1")});
 }
 
 TEST_F(CsvImport, CountsTheRowsThatCouldNotBeStored)
 {
-    ASSERT_TRUE(
-        m_temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON addressbook "
-                                           "WHEN new.name LIKE 'Schlecht%' BEGIN SELECT RAISE(ABORT, 'no'); END")));
-    CsvPreviewModel preview;
-    fill(preview, 3, "Gut");
-    fill(preview, 2, "Schlecht");
-    CsvImportTask task(m_temp.db(), preview, [] { return u("1"); });
-    runToEnd(task);
-    EXPECT_EQ(task.stored(), 3);
-    EXPECT_EQ(task.failed(), 2);
-    EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT count(*) FROM addressbook")), QStringList{u("3")});
-}
-
-TEST_F(CsvImport, ARowThatCannotBeStoredLeavesTheRowsBesideItStored)
-{
-    // Rows go in many at a time: a refused row among them must neither take the others with it nor change
-    // their order or ids.
-    ASSERT_TRUE(m_temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON addressbook "
-                                                   "WHEN new.name LIKE '%7' BEGIN SELECT RAISE(ABORT, 'no'); END")));
-    CsvPreviewModel preview;
-    fill(preview, 100);
-    CsvImportTask task(m_temp.db(), preview, [] { return u("1"); });
-    runToEnd(task);
-    EXPECT_EQ(task.stored(), 90);
-    EXPECT_EQ(task.failed(), 10);
-    QStringList expected;
-    for (int i = 0; i < 100; ++i) {
-        if (i % 10 != 7)
-            expected.append(QStringLiteral("%1:Name%2").arg(expected.size() + 1).arg(i));
+    // Rows go in many at a time: a refused row among them must neither take the others with it nor change their
+    // order or ids.
+    struct Case
+    {
+        const char* name;
+        const char* refusedNames;
+        int rows;
+        bool (*refused)(int row);
+    };
+    const Case cases[] = {
+        {"rows stored one by one", "Name3' OR new.name = 'Name4", 5, [](int row) { return row >= 3; }},
+        {"rows among many", "%7", 100, [](int row) { return row % 10 == 7; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DELETE FROM addressbook")));
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'addressbook'")));
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse")));
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON addressbook WHEN "
+                                                       "new.name LIKE '%1' BEGIN SELECT RAISE(ABORT, 'no'); END")
+                                            .arg(QLatin1String(c.refusedNames))));
+        CsvPreviewModel preview;
+        fill(preview, c.rows);
+        CsvImportTask task(m_temp.db(), preview);
+        runToEnd(task);
+        QStringList expected;
+        for (int row = 0; row < c.rows; ++row) {
+            if (!c.refused(row))
+                expected.append(QStringLiteral("%1:Name%2").arg(expected.size() + 1).arg(row));
+        }
+        EXPECT_EQ(task.stored(), expected.size());
+        EXPECT_EQ(task.failed(), c.rows - expected.size());
+        EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT id || ':' || name FROM addressbook ORDER BY id")),
+                  expected);
     }
-    EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT id || ':' || name FROM addressbook ORDER BY id")), expected);
-    EXPECT_FALSE(m_temp.db().inTransaction());
 }
 
-TEST_F(CsvImport, AStopKeepsEveryCommittedStep)
+TEST_F(CsvImport, AStopCommitsWhatTheBatchHoldsAndKeepsEveryCommit)
+{
+    // However far the storing got: every row it counts is stored, committed, and no other.
+    struct Case
+    {
+        const char* name;
+        int batchMs;
+    };
+    const Case cases[] = {{"short batches", 5}, {"one batch for everything", 600000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DELETE FROM addressbook")));
+        CsvPreviewModel preview;
+        fill(preview, 100000);
+        CsvImportTask task(m_temp.db(), preview);
+        task.setBatchMs(c.batchMs);
+        task.Run();
+        if (c.batchMs < 600000) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return task.stored() > 0; }, 20000));
+        }
+        task.Kill();
+        waitForStop(task);
+        EXPECT_EQ(task.failed(), 0);
+        EXPECT_LE(task.stored(), 100000);
+        EXPECT_EQ(count(), task.stored());
+        if (c.batchMs == 600000) {
+            EXPECT_LE(task.commits(), 1);
+        }
+        // Nothing goes on after the stop.
+        QTest::qWait(50);
+        EXPECT_EQ(count(), task.stored());
+    }
+}
+
+TEST_F(CsvImport, AWriterHoldingTheLockHoldsUpTheStoringButNotTheEventLoop)
 {
     CsvPreviewModel preview;
-    fill(preview, 100000);
-    CsvImportTask task(m_temp.db(), preview, [] { return u("1"); });
+    fill(preview, 1000);
+    std::unique_ptr<Database> writer = m_temp.db().another();
+    ASSERT_TRUE(writer->connect());
+    ASSERT_TRUE(writer->beginWriting());
+    CsvImportTask task(m_temp.db(), preview);
     task.Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return task.stored() > 0; }, 20000));
-    ASSERT_TRUE(task.isRunning());
+    // The loop goes round and round while the storing waits for the lock.
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++turns; });
+    ticker.start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns >= 20; }, 20000));
+    EXPECT_TRUE(task.isRunning());
+    EXPECT_EQ(task.stored(), 0);
+    ASSERT_TRUE(writer->commit());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return task.hasFinished(); }, 20000));
+    EXPECT_EQ(task.stored(), 1000);
+    EXPECT_EQ(task.failed(), 0);
+
+    // A stop ends the wait for the lock, and nothing is stored.
+    ASSERT_TRUE(writer->beginWriting());
+    task.Run();
     task.Kill();
-    QTest::qWait(50);
-    EXPECT_FALSE(task.hasFinished());
-    EXPECT_LT(task.stored(), 100000);
-    EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT count(*) FROM addressbook")),
-              QStringList{QString::number(task.stored())});
-    EXPECT_FALSE(m_temp.db().inTransaction());
+    waitForStop(task);
+    EXPECT_EQ(task.stored(), 0);
+    EXPECT_EQ(task.failed(), 0);
+    ASSERT_TRUE(writer->commit());
+    EXPECT_EQ(count(), 1000);
 }
 
 } // namespace

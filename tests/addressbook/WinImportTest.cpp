@@ -24,8 +24,10 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -372,6 +374,8 @@ TEST_F(WinImportTest, ClosingMidImportKeepsWhatWasStoredAndStopsEverything)
     open();
     toGroupPage(file(bytes), {1, 0, 0, 2}, false);
     auto* task = window().findChild<CsvImportTask*>(QStringLiteral("ThreadCSVImport2DB1"));
+    // Short batches, so that the close comes while most rows are still to come.
+    task->setBatchMs(5);
     forward().click();
     EXPECT_FALSE(forward().isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([task] { return task->stored() > 0; }, 30000));
@@ -391,6 +395,53 @@ TEST_F(WinImportTest, ClosingMidImportKeepsWhatWasStoredAndStopsEverything)
     QTest::qWait(100);
     EXPECT_EQ(column(db(), QStringLiteral("SELECT count(*) FROM addressbook")), count);
     EXPECT_EQ(winImport::existing(), nullptr);
+}
+
+TEST_F(WinImportTest, AWriterHoldingTheLockHoldsUpTheImportButNotTheWindow)
+{
+    std::unique_ptr<Database> writer = db().another();
+    ASSERT_TRUE(writer->connect());
+    const QString path = file("A;1\nB;2\nC;3\n");
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed while it waits" : "waited for");
+        m_test.dialogs.clear();
+        open();
+        toGroupPage(path, {1, 2}, false);
+        ASSERT_TRUE(writer->beginWriting());
+        forward().click();
+        auto* task = window().findChild<CsvImportTask*>(QStringLiteral("ThreadCSVImport2DB1"));
+        ASSERT_NE(task, nullptr);
+        // No group is added while the import writes.
+        EXPECT_FALSE(get<QToolButton>("bevelAddGroup").isEnabled());
+        // The window goes on taking its events while the import waits for the lock, and another group chosen
+        // meanwhile is the one the rows join.
+        int turns = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++turns; });
+        ticker.start(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return turns >= 20; }, 20000));
+        get<GroupList>("listboxGroup").setListIndex(1);
+        EXPECT_TRUE(task->isRunning());
+        EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+        if (closed) {
+            get<QPushButton>("PushButton4").click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(winImport::existing(), nullptr);
+            ASSERT_TRUE(writer->commit());
+            EXPECT_EQ(m_test.dialogs.messages(),
+                      QStringList{u("Der Import wurde abgebrochen. 0 Kontakte wurden importiert.")});
+            EXPECT_EQ(stored(), QStringList());
+            continue;
+        }
+        ASSERT_TRUE(writer->commit());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return winImport::existing() == nullptr || !winImport::existing()->isVisible(); }, 30000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{u("Daten wurden importiert")});
+        const QString g = QString::number(m_friends);
+        EXPECT_EQ(stored(), (QStringList{u("A|1|||") + g, u("B|2|||") + g, u("C|3|||") + g}));
+        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM addressbook")));
+    }
 }
 
 TEST_F(WinImportTest, TheCloseBoxStopsThePreviewToo)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -376,6 +378,81 @@ TEST_F(DatabaseFile, AFileWithoutItsSaltYetHasNoKeyDerivedHere)
     EXPECT_FALSE(db.connect());
     EXPECT_EQ(db.lastErrorCode(), 26);
     EXPECT_FALSE(db.isOpen());
+}
+
+TEST_F(DatabaseFile, AnotherConnectionTakesTheKeyAsItIsAndCountsItsOwnCommits)
+{
+    {
+        Database made(path(), key());
+        ASSERT_TRUE(made.create());
+        ASSERT_TRUE(made.execute(QStringLiteral("create table t (v varchar)")));
+        // A file just made has had no key derived here: the other connection derives its own.
+        std::unique_ptr<Database> other = made.another();
+        ASSERT_TRUE(other->connect());
+        ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("eins")}));
+    }
+    Database opened(path(), key());
+    ASSERT_TRUE(opened.connect());
+    Database ahead(path(), key());
+    ahead.takeOver(Database::connectAhead(path(), key()));
+    ASSERT_TRUE(ahead.connect());
+    for (Database* db : {&opened, &ahead}) {
+        std::unique_ptr<Database> other = db->another();
+        ASSERT_TRUE(other->connect()) << other->lastErrorMessage().toStdString();
+        EXPECT_EQ(other->commits(), 0);
+        ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("zwei")}));
+        EXPECT_EQ(other->commits(), 1);
+        ASSERT_TRUE(other->beginWriting());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("drei")}));
+        ASSERT_TRUE(other->commit());
+        EXPECT_EQ(other->commits(), 2);
+        EXPECT_EQ(db->commits(), 0);
+    }
+    EXPECT_EQ(opened.select(QStringLiteral("SELECT count(*) FROM t"))->Field(0, 0), QStringLiteral("9"));
+}
+
+TEST_F(DatabaseFile, AWaitForALockEndsWhenAskedToStop)
+{
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
+    std::unique_ptr<Database> other = db.another();
+    ASSERT_TRUE(other->connect());
+    ASSERT_TRUE(db.beginWriting());
+    // Told to stop, it gives up at once however long it might wait: the lock is busy (5).
+    std::atomic<bool> stop = true;
+    other->setLockWait(600000, stop);
+    EXPECT_FALSE(other->beginWriting());
+    EXPECT_EQ(other->lastErrorCode(), 5);
+    ASSERT_TRUE(db.commit());
+    stop = false;
+    EXPECT_TRUE(other->beginWriting());
+    EXPECT_TRUE(other->commit());
+}
+
+TEST(DatabaseKeys, RawKeysAreTakenAsTheyAre)
+{
+    const QByteArray digits(64, 'a');
+    struct Case
+    {
+        QByteArray key;
+        bool raw;
+    };
+    const Case cases[] = {
+        {"x'" + digits + "'", true},
+        {"x'" + digits + QByteArray(32, 'F') + "'", true},
+        {"x'" + QByteArray(64, '0') + "'", true},
+        {"x'" + digits.left(63) + "'", false},
+        {"x'" + digits.left(63) + "g'", false},
+        {"X'" + digits + "'", true},
+        {"y'" + digits + "'", false},
+        {"x'" + digits, false},
+        {QByteArray(BuildSettings::DatabaseKey), false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DatabaseKey::isRaw(c.key), c.raw) << c.key.constData();
 }
 
 TEST(DatabaseQuoting, QuotesIdentifiers)

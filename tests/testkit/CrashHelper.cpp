@@ -70,9 +70,9 @@ int importContacts(const QString& folder)
     }
     preview.append(rows);
     return repeat([&](int) {
-        CsvImportTask task(db, preview, [] { return QStringLiteral("1"); });
+        CsvImportTask task(db, preview);
         QEventLoop loop;
-        QObject::connect(&task, &CooperativeTask::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&task, &CsvImportTask::finished, &loop, &QEventLoop::quit);
         task.Run();
         loop.exec();
         return task.failed() == 0;
