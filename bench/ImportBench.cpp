@@ -280,8 +280,6 @@ int main(int argc, char* argv[])
 
     bool ok = true;
     qsizetype counterTexts = 0;
-    // Every run's longest turns count, not their median: each run must stay responsive.
-    double slowest[PhaseCount + 1] = {0, 0, 0, 0, 0};
     runner.timed("CsvImport", 3, [&] {
         const ImportRun run = importOnce(csv);
         ok = ok && run.ok;
@@ -291,9 +289,10 @@ int main(int argc, char* argv[])
                     BenchKit::csvLines(), run.columnsMs, run.previewMs, run.storingMs,
                     static_cast<long long>(run.commits), run.longestTurnMs, run.longestIn[Columns],
                     run.longestIn[Preview], run.longestIn[Storing], run.longestIn[Closing], BenchKit::load());
+        // Every run's longest turns count, not their median: each run must stay responsive.
         for (int phase = 0; phase < PhaseCount; ++phase)
-            slowest[phase] = std::max(slowest[phase], run.longestIn[phase]);
-        slowest[PhaseCount] = std::max(slowest[PhaseCount], run.longestTurnMs);
+            runner.report("CsvImport", std::string("turn in ") + phaseNames[phase], run.longestIn[phase]);
+        runner.report("CsvImport", "turn", run.longestTurnMs);
         runner.report("CsvImport", "commits", static_cast<double>(run.commits));
         runner.report("CsvImport", "bare", commandLineImport(csv, folder.path()));
         return run.totalMs;
@@ -313,14 +312,14 @@ int main(int argc, char* argv[])
                BenchKit::Unit::Milliseconds,
                {BenchKit::Target::Kind::RatioAtMost, 1.5}});
     table.add({"  longest event-loop turn during the import",
-               slowest[PhaseCount],
+               runner.slowestCounter("CsvImport", "turn"),
                "-",
                -1,
                BenchKit::Unit::Milliseconds,
                {BenchKit::Target::Kind::Below, 50}});
     for (int phase = 0; phase < PhaseCount; ++phase) {
         table.add({std::string("    of it in the ") + phaseNames[phase],
-                   slowest[phase],
+                   runner.slowestCounter("CsvImport", std::string("turn in ") + phaseNames[phase]),
                    "-",
                    -1,
                    BenchKit::Unit::Milliseconds,
