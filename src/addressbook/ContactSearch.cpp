@@ -7,9 +7,6 @@ namespace {
 // A longer text is left to the database, which refuses patterns beyond a limit of its own.
 constexpr qsizetype longestNeedle = 1000;
 
-// The fields that the search looks in.
-constexpr ContactRows::Field searchedFields[] = {ContactRows::Name, ContactRows::FirstName, ContactRows::Company};
-
 // LIKE compares A to Z with a to z and every other character as it is.
 constexpr char smallLetter(char c)
 {
@@ -55,7 +52,7 @@ ContactRows ContactSearch::search(const QString& groupId, const QString& text)
     return m_rows.filtered(
         [&needle = *needle](const std::array<QByteArrayView, ContactRows::FieldCount>& texts, std::uint8_t nulls) {
             // LIKE finds nothing in an unset field; the empty text holds the empty needle.
-            for (const ContactRows::Field field : searchedFields) {
+            for (const ContactRows::Field field : SearchedTexts::fields) {
                 if ((nulls & (1u << field)) == 0 && contains(texts[field], needle))
                     return true;
             }

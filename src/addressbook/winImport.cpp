@@ -10,6 +10,7 @@
 #include "controls/DesignLayout.h"
 #include "controls/ListBox.h"
 #include "controls/ListEditPictures.h"
+#include "controls/RadioSelection.h"
 #include "core/App.h"
 #include "core/FileTypes.h"
 #include "platform/Dialogs.h"
@@ -178,18 +179,9 @@ void winImport::buildFilePage(QWidget* page)
     cmbSeparator->setEnabled(false);
 
     connect(PushButton3, &QPushButton::clicked, this, &winImport::PushButton3_Action);
-    connect(radioSemicolon, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            CSVDelimiter = 59;
-    });
-    connect(radioComma, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            CSVDelimiter = 44;
-    });
-    connect(radioTab, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            CSVDelimiter = 9;
-    });
+    RadioSelection::onSelected(radioSemicolon, this, [this] { CSVDelimiter = 59; });
+    RadioSelection::onSelected(radioComma, this, [this] { CSVDelimiter = 44; });
+    RadioSelection::onSelected(radioTab, this, [this] { CSVDelimiter = 9; });
     connect(PopupMenu1, &QComboBox::currentIndexChanged, this, &winImport::PopupMenu1_Change);
     connect(chkSeparator, &QCheckBox::toggled, this, &winImport::chkSeparator_Action);
 }

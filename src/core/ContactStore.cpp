@@ -140,6 +140,16 @@ bool ContactStore::Inserter::canInsertMany() const
     return m_many->isValid();
 }
 
+void SearchedTexts::check(const std::array<QByteArrayView, ContactRows::FieldCount>& texts)
+{
+    bool hasOne = false;
+    for (const ContactRows::Field field : fields) {
+        plain = plain && Utf8Bytes::isPlain(texts[field]);
+        hasOne = hasOne || !texts[field].isNull();
+    }
+    everyRowHasOne = everyRowHasOne && hasOne;
+}
+
 std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* counts, SearchedTexts* searched)
 {
     enum Field
@@ -176,19 +186,13 @@ std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* cou
     ContactRows contacts;
     for (;;) {
         switch (query.step()) {
-        case Statement::Step::Row:
-            contacts.appendUtf8(columns[Id] < 0 ? 0 : query.integer(columns[Id]),
-                                {utf8(Name), utf8(FirstName), utf8(Company), utf8(Phone)});
+        case Statement::Step::Row: {
+            const std::array<QByteArrayView, ContactRows::FieldCount> texts = {utf8(Name), utf8(FirstName),
+                                                                               utf8(Company), utf8(Phone)};
+            contacts.appendUtf8(columns[Id] < 0 ? 0 : query.integer(columns[Id]), texts);
             // Checked while the texts are in the cache; walking the rows again later would fetch them once more.
-            if (searched != nullptr && searched->plain) {
-                bool hasOne = false;
-                for (const Field field : {Name, FirstName, Company}) {
-                    const QByteArrayView text = utf8(field);
-                    searched->plain = searched->plain && Utf8Bytes::isPlain(text);
-                    hasOne = hasOne || !text.isNull();
-                }
-                searched->everyRowHasOne = searched->everyRowHasOne && hasOne;
-            }
+            if (searched != nullptr && searched->plain)
+                searched->check(texts);
             if (counts != nullptr && groupColumn >= 0 && query.isText(groupColumn)) {
                 const QByteArrayView groupId = query.utf8(groupColumn);
                 if (lastCount == nullptr || groupId != lastGroupId) {
@@ -203,6 +207,7 @@ std::optional<ContactRows> ContactStore::read(Statement& query, GroupCounts* cou
                 ++*lastCount;
             }
             break;
+        }
         case Statement::Step::Done:
             if (counts != nullptr) {
                 counts->all = contacts.size();

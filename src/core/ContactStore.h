@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,13 @@ class Statement;
 // the texts are at hand: whether each is plain UTF-8 (Utf8Bytes::isPlain), and whether each row has one set.
 struct SearchedTexts
 {
+    // The fields that a search looks in.
+    static constexpr std::array<ContactRows::Field, 3> fields = {ContactRows::Name, ContactRows::FirstName,
+                                                                 ContactRows::Company};
+
+    // Takes one row's texts into account (a null view is an unset field).
+    void check(const std::array<QByteArrayView, ContactRows::FieldCount>& texts);
+
     bool plain = true;
     bool everyRowHasOne = true;
 };
