@@ -129,15 +129,21 @@ QString TextArea::text() const
 
 QString TextArea::plainText() const
 {
-    // Not toPlainText(): it gives a no-break space as a blank and a line separator as a line end, which the user
-    // did not put in.
+    // The raw text, not toPlainText(): that gives a no-break space as a blank and a line separator as a line end,
+    // which the user did not put in. Each paragraph after the first has its separator just before it: a line end,
+    // or a soft break that is no character.
+    const QString raw = document()->toRawText();
     QString joined;
-    joined.reserve(document()->characterCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin() && !continuesLine(block))
+    joined.reserve(raw.size());
+    qsizetype from = 0;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+        const qsizetype separator = block.position() - 1;
+        joined.append(QStringView(raw).sliced(from, separator - from));
+        if (!continuesLine(block))
             joined.append(QLatin1Char('\n'));
-        joined.append(block.text());
+        from = separator + 1;
     }
+    joined.append(QStringView(raw).sliced(from));
     return joined;
 }
 
