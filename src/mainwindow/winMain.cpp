@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 using ControlText::literalCaption;
@@ -194,6 +195,13 @@ void winMain::buildSockets()
                 [this, socket](const GatewayPage& page) { HTTPGetPrice_PageReceived(*socket, page); });
     }
     connect(HTTPGetGuthaben, &GatewaySocket::pageReceived, this, &winMain::HTTPGetGuthaben_PageReceived);
+    // After the handlers above: a set asked for twice before the first frame goes out again once this one ended.
+    for (GatewaySocket* socket : HTTPGetPrice) {
+        connect(socket, &GatewaySocket::pageReceived, this, &winMain::sendOwedRequests);
+        connect(socket, &GatewaySocket::failed, this, &winMain::sendOwedRequests);
+    }
+    connect(HTTPGetGuthaben, &GatewaySocket::pageReceived, this, &winMain::sendOwedRequests);
+    connect(HTTPGetGuthaben, &GatewaySocket::failed, this, &winMain::sendOwedRequests);
 }
 
 void winMain::placeWindow()
@@ -309,11 +317,21 @@ void winMain::afterFirstFrame()
         if (!m_addressbookRead)
             ReadAddressbook();
         // In the order the start asks: the prices, then the credit.
-        if (std::exchange(m_priceWanted, false))
-            ReadPrice();
-        if (std::exchange(m_creditWanted, false))
-            ReadGuthaben();
+        sendOwedRequests();
     });
+}
+
+void winMain::sendOwedRequests()
+{
+    if (m_pricesOwed > 0 && std::none_of(HTTPGetPrice.begin(), HTTPGetPrice.end(),
+                                         [](const GatewaySocket* socket) { return socket->isOpen(); })) {
+        --m_pricesOwed;
+        ReadPrice();
+    }
+    if (m_creditsOwed > 0 && !HTTPGetGuthaben->isOpen()) {
+        --m_creditsOwed;
+        ReadGuthaben();
+    }
 }
 
 bool winMain::eventFilter(QObject* watched, QEvent* event)
@@ -451,7 +469,7 @@ void winMain::GrowlRegister()
 void winMain::ReadPrice()
 {
     if (!m_firstFrameDone) {
-        m_priceWanted = true;
+        ++m_pricesOwed;
         return;
     }
     m_standard->clearRouteMenu();
@@ -464,7 +482,7 @@ void winMain::ReadPrice()
 void winMain::ReadGuthaben()
 {
     if (!m_firstFrameDone) {
-        m_creditWanted = true;
+        ++m_creditsOwed;
         return;
     }
     HTTPGetGuthaben->get(GatewayRequests(m_app.serviceBaseUrl()).credit(m_app.settings().appKey()));

@@ -82,6 +82,8 @@ private:
     void buildToolbar();
     void buildSockets();
     void afterFirstFrame();
+    // Sends the next owed set of requests whose sockets have all ended.
+    void sendOwedRequests();
     void AddMenuHandlers();
     void placeWindow();
     // The window is taller by a panel's height while either tab shows its send-time panel.
@@ -118,8 +120,10 @@ private:
     bool m_addressbookRead = false;
     // Whether the turn after the window's first frame has come, and what was asked of the service before it.
     bool m_firstFrameDone = false;
-    bool m_priceWanted = false;
-    bool m_creditWanted = false;
+    // The price and credit requests asked for before the first frame, each to go out in turn: a request
+    // abandons the open one of its socket, so the next set waits until the last has ended.
+    int m_pricesOwed = 0;
+    int m_creditsOwed = 0;
     RouteBook m_routes;
     // The route flags the menus were last built with; nothing before the first price answer.
     std::optional<std::array<bool, routeFlagCount>> m_menuGateways;

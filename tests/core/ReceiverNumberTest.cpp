@@ -53,6 +53,7 @@ TEST(ReceiverNumberNormalisation, AForeignNumberKeepsItsCountry)
         {"00 alone", "00", "00490"},
         // A plus that does not lead is no prefix.
         {"plus inside", "0111+43", "004911143"},
+        {"a plus inside a number without a zero is no prefix", "111+43 660", "004911143660"},
         // Without a prefix 43 is no country code.
         {"no prefix", "43 660 1234567", "0049436601234567"},
     };

@@ -395,4 +395,70 @@ TEST_F(AssistantAtStart, ShowsUntilFinishedThenNoMore)
     EXPECT_FALSE(startAndAnswer(second, false));
 }
 
+// A first start against the fake gateway: the assistant's close asks for prices and credit, and the start asks
+// once more when it goes on.
+class AssistantAtFirstStart : public WithFakeGateway, public AppFixture
+{
+protected:
+    AssistantAtFirstStart() : AppFixture(m_gateway.baseUrl()) {}
+};
+
+TEST_F(AssistantAtFirstStart, FinishAsksForPricesAndCreditThenTheStartAsksAgain)
+{
+    ASSERT_TRUE(m_gateway.isListening());
+    App app(m_test.platform, m_gateway.baseUrl());
+    WindowDirectory windows(app);
+    QTimer::singleShot(0, &app, [] {
+        winAssisistent* assistant = winAssisistent::existing();
+        ASSERT_NE(assistant, nullptr);
+        assistant->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+        QTest::keyClicks(assistant->findChild<QLineEdit*>(QStringLiteral("txtAppkey")), QStringLiteral("NEU"));
+        for (int i = 0; i < 3; ++i)
+            assistant->findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+    });
+    app.Event_Open();
+
+    const auto asked = [this] {
+        QList<FakeGatewayRequest> kept;
+        for (const FakeGatewayRequest& request : m_gateway.requests()) {
+            if (request.kind == GatewayRequestKind::QueryPrice || request.kind == GatewayRequestKind::QueryCredit)
+                kept.append(request);
+        }
+        return kept;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked().size() >= 18; }, 10000)) << asked().size();
+    const QList<FakeGatewayRequest> requests = asked();
+    int prices = 0;
+    for (const FakeGatewayRequest& request : requests) {
+        prices += request.kind == GatewayRequestKind::QueryPrice ? 1 : 0;
+        EXPECT_EQ(request.value("appkey"), QByteArray("NEU"));
+    }
+    EXPECT_EQ(prices, 16);
+    EXPECT_EQ(requests.size(), 18);
+    closeAllWindows();
+}
+
+TEST_F(Assistant, TabAndShiftTabWalkTheSenderPageInOrder)
+{
+    winAssisistent& window = show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click("btnNext");
+    click("btnNext");
+    QWidget* const order[] = {&part<QRadioButton>("radioNumbers"), &part<QRadioButton>("radioText"),
+                              &part<QLineEdit>("txtSender"), &part<QPushButton>("btnNext")};
+    // Either button chosen last, by the mouse or the keyboard, leaves both reachable.
+    QTest::mouseClick(&part<QRadioButton>("radioText"), Qt::LeftButton);
+    QTest::mouseClick(&part<QRadioButton>("radioNumbers"), Qt::LeftButton);
+    ASSERT_EQ(window.focusWidget(), order[0]);
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window.focusWidget()->objectName(), order[i]->objectName());
+    }
+    for (size_t i = std::size(order) - 1; i > 0; --i) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(window.focusWidget()->objectName(), order[i - 1]->objectName());
+    }
+}
+
 } // namespace
