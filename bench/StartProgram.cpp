@@ -36,9 +36,10 @@ int main(int argc, char* argv[])
 
     StandardFolders folders;
     Database::Connecting database = App::connectAhead(folders);
-    const QByteArray muteBus = SessionBus::dropIfMute(500);
+    const SessionBus::Choice bus = SessionBus::choose(500);
 
     QApplication application(argc, argv);
+    SessionBus::settle(bus);
 
     ApplicationIdentity::apply();
     bool filled = false;
@@ -51,7 +52,7 @@ int main(int argc, char* argv[])
     SingleInstance instance(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("socket")));
     if (instance.forward(std::nullopt) != SingleInstance::Forwarding::NoInstance || !instance.listen())
         std::fprintf(stderr, "the single-instance socket did not listen\n");
-    const ProgramStart program(folders, std::move(database), muteBus, instance, gateway, std::nullopt);
+    const ProgramStart program(folders, std::move(database), bus, instance, gateway, std::nullopt);
     // A message at the start waits for a click that never comes.
     QTimer modal;
     QObject::connect(&modal, &QTimer::timeout, &modal, [] {

@@ -6,14 +6,17 @@
 #include <QFontMetrics>
 #include <QTimer>
 
-ProgramStart::ProgramStart(StandardFolders& folders, Database::Connecting database, const QByteArray& muteBus,
+ProgramStart::ProgramStart(StandardFolders& folders, Database::Connecting database, const SessionBus::Choice& bus,
                            SingleInstance& instance, const QUrl& serviceBaseUrl, std::optional<QString> number)
-    : m_fileDialogs(folders), m_platform{m_dialogs, m_fileDialogs, m_urlOpener, folders,
-                                         m_clock,   m_control,     m_notifier,  m_systemInformation},
+    : m_fileDialogs(folders), m_bus(bus), m_platform{m_dialogs, m_fileDialogs, m_urlOpener, folders,
+                                                     m_clock,   m_control,     m_notifier,  m_systemInformation},
       m_app(m_platform, serviceBaseUrl), m_windows(m_app), m_number(std::move(number))
 {
     QObject::connect(&m_sessionBus, &SessionBus::answered, &m_notifier, &FreedesktopNotifier::useBus);
-    m_sessionBus.start(muteBus);
+    // The notifications' connection is made in Qt's connection thread, where the window's thread waits whenever Qt's
+    // own parts (the accessibility bridge, the global menu) use the bus: it begins once the event loop runs, after
+    // they have made their start.
+    QTimer::singleShot(0, &m_app, [this] { m_sessionBus.start(m_bus); });
     m_app.DBprefs().takeOver(std::move(database));
     // The first text measured loads the font configuration, which takes about as long as building the main window:
     // loaded now, it overlaps the key derivation, which is still running on its thread.
@@ -28,8 +31,9 @@ ProgramStart::ProgramStart(StandardFolders& folders, Database::Connecting databa
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &m_app, [this] { m_windows.raiseFront(); });
     // The start waits for the bus's first answer about the notification service, or half a second at most,
-    // so that the main window knows whether notifications can be shown; a bus found mute gives none so soon.
-    if (m_notifier.isProbed() || !muteBus.isEmpty()) {
+    // so that the main window knows whether notifications can be shown; a bus that did not answer the start's look
+    // gives none so soon.
+    if (m_bus.found.state != SessionBus::State::Answering) {
         QTimer::singleShot(0, &m_app, [this] { open(); });
     } else {
         QObject::connect(&m_notifier, &FreedesktopNotifier::probed, &m_app,

@@ -15,7 +15,6 @@
 #include "platform/StandardFolders.h"
 #include "platform/SystemClock.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -25,12 +24,12 @@ class SingleInstance;
 
 // The program from its application object on, as main() starts it: the real seams, the application on the
 // database whose connection was begun ahead, its windows, the requests of later starts, and the first opening
-// once the session bus has said whether notifications can be shown (half a second at most; at once on a bus
-// found mute). Made after the QApplication; the opening comes on the event loop.
+// once the session bus has said whether notifications can be shown (half a second at most; at once where the bus
+// did not answer the start's look). Made after the QApplication; the opening comes on the event loop.
 class ProgramStart
 {
 public:
-    ProgramStart(StandardFolders& folders, Database::Connecting database, const QByteArray& muteBus,
+    ProgramStart(StandardFolders& folders, Database::Connecting database, const SessionBus::Choice& bus,
                  SingleInstance& instance, const QUrl& serviceBaseUrl, std::optional<QString> number);
     ProgramStart(const ProgramStart&) = delete;
     ProgramStart& operator=(const ProgramStart&) = delete;
@@ -50,6 +49,7 @@ private:
     // Notifications are unavailable until the session bus has answered, which it may never do.
     FreedesktopNotifier m_notifier{QStringLiteral("Kvelta")};
     SessionBus m_sessionBus;
+    const SessionBus::Choice m_bus;
     ProcSystemInformation m_systemInformation;
     Platform m_platform;
     App m_app;

@@ -59,19 +59,20 @@ int main(int argc, char* argv[])
     StandardFolders folders;
     Database::Connecting database = App::connectAhead(folders);
 
-    // A session bus that takes connections and never answers would hold the start for ever: Qt's accessibility
-    // bridge connects to it before the first window shows. Qt's own parts take such a bus for none for this run;
-    // the notifications wait for it to answer.
-    const QByteArray muteBus = SessionBus::dropIfMute(500);
-    if (!muteBus.isEmpty())
+    // A session bus that takes connections and does not answer would hold the start: Qt's accessibility bridge and
+    // the window's global menu wait for it on the window's thread. Qt's own parts get exactly the bus looked at here
+    // or none; the notifications wait for it to answer.
+    const SessionBus::Choice bus = SessionBus::choose(500);
+    if (bus.found.state == SessionBus::State::Mute)
         std::fputs("Kvelta: the session bus does not answer; desktop notifications wait until it does.\n", stderr);
 
     QApplication application(argc, argv);
+    SessionBus::settle(bus);
     ApplicationIdentity::apply();
     if (!instance.listen())
         qWarning("Kvelta cannot take requests of later starts: they will open windows of their own.");
 
-    const ProgramStart program(folders, std::move(database), muteBus, instance,
+    const ProgramStart program(folders, std::move(database), bus, instance,
                                QUrl(QString::fromUtf8(BuildSettings::ServiceBaseUrl)), number);
     return QApplication::exec();
 }

@@ -1,9 +1,10 @@
 #include "platform/SessionBus.h"
 
+#include "platform/BusMessage.h"
+
 #include <QByteArrayList>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QtEndian>
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +28,7 @@
 struct SessionBus::Relay
 {
     std::mutex mutex;
-    // Wakes a thread that waits for a mute bus when the object goes.
+    // Wakes a thread that waits to try the bus again when the object goes.
     std::condition_variable gone;
     SessionBus* target = nullptr;
 };
@@ -119,69 +120,25 @@ std::vector<Peer> peersOf(const QByteArray& entry)
     return peers;
 }
 
-void appendUint32(QByteArray& bytes, quint32 value)
-{
-    const quint32 little = qToLittleEndian(value);
-    bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
-}
+const QByteArray accessibilityBus = "org.a11y.Bus";
+const QByteArray menuRegistrar = "com.canonical.AppMenu.Registrar";
 
-// The bus's Hello call, the first message of every connection, in the wire format (little-endian, serial 1).
-QByteArray helloMessage()
+// How a connection's opening went, as libdbus and Qt would take it.
+enum class Answer
 {
-    // The header's fields: an array of (code, variant) structures, each aligned to 8 counted from the message's
-    // start, where the array begins at 16.
-    QByteArray fields;
-    const auto field = [&fields](char code, char type, QByteArrayView value) {
-        while ((16 + fields.size()) % 8 != 0)
-            fields.append('\0');
-        fields.append(code);
-        fields.append('\1');
-        fields.append(type);
-        fields.append('\0');
-        appendUint32(fields, static_cast<quint32>(value.size()));
-        fields.append(value.data(), value.size());
-        fields.append('\0');
-    };
-    field(1, 'o', "/org/freedesktop/DBus");
-    field(6, 's', "org.freedesktop.DBus");
-    field(2, 's', "org.freedesktop.DBus");
-    field(3, 's', "Hello");
-    QByteArray message("l\1\0\1", 4);
-    appendUint32(message, 0);
-    appendUint32(message, 1);
-    appendUint32(message, static_cast<quint32>(fields.size()));
-    message += fields;
-    while (message.size() % 8 != 0)
-        message.append('\0');
-    return message;
-}
+    NotThere,
+    // Refused or ended at once: libdbus gives up as soon.
+    Refused,
+    // Silent, stalled or in another protocol: libdbus would wait.
+    Mute,
+    Answered,
+};
 
-// Whether bytes begin with one whole message in the wire format.
-bool holdsMessage(const QByteArray& bytes)
-{
-    if (bytes.size() < 16)
-        return false;
-    const auto number = [&bytes](qsizetype at) {
-        quint32 value = 0;
-        std::memcpy(&value, bytes.constData() + at, sizeof value);
-        return bytes.at(0) == 'B' ? qFromBigEndian(value) : qFromLittleEndian(value);
-    };
-    const qint64 header = (16 + qint64(number(12)) + 7) / 8 * 8;
-    return bytes.size() >= header + qint64(number(4));
-}
-
-// The steps of a connection's opening, as libdbus takes them: the authentication's lines, then the Hello call
-// and its answer.
+// The client's side of a connection's opening as libdbus and Qt take it: the authentication's lines, then the Hello
+// call and the calls with which Qt's own parts ask for their services, each answered.
 class Opening
 {
 public:
-    enum class Outcome
-    {
-        Going,
-        // The bus answered Hello, or ended the connection: either way, nothing waits.
-        Done,
-    };
-
     explicit Opening(const QByteArray& nonce)
         : m_out(nonce + QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(::geteuid()).toHex() + "\r\n")
     {
@@ -189,55 +146,88 @@ public:
 
     [[nodiscard]] const QByteArray& pending() const { return m_out; }
     void sent(qsizetype bytes) { m_out.remove(0, bytes); }
+    [[nodiscard]] bool qtServices() const { return m_qtServices; }
 
-    Outcome received(const QByteArray& bytes)
+    // Answered once everything asked is answered; none while more is to come.
+    std::optional<Answer> received(const QByteArray& bytes)
     {
         m_in += bytes;
-        if (m_begun)
-            return holdsMessage(m_in) ? Outcome::Done : Outcome::Going;
-        const qsizetype end = m_in.indexOf("\r\n");
-        if (end < 0)
-            return Outcome::Going;
-        const QByteArray line = m_in.left(end);
-        m_in.remove(0, end + 2);
-        if (line.startsWith("OK ")) {
-            m_begun = true;
-            m_out += "BEGIN\r\n" + helloMessage();
-            return Outcome::Going;
+        while (!m_begun) {
+            const qsizetype end = m_in.indexOf("\r\n");
+            if (end < 0)
+                return m_in.size() > maximumLine ? std::optional(Answer::Mute) : std::nullopt;
+            const QByteArray line = m_in.left(end);
+            m_in.remove(0, end + 2);
+            if (line.startsWith("OK ")) {
+                m_begun = true;
+                m_out += "BEGIN\r\n" + BusMessage::busCall(helloSerial, "Hello").encoded() +
+                         BusMessage::busCall(helloSerial + 1, "NameHasOwner", {accessibilityBus}).encoded() +
+                         BusMessage::busCall(helloSerial + 2, "NameHasOwner", {menuRegistrar}).encoded();
+            } else if (line.startsWith("REJECTED")) {
+                // A bus that refuses the user's own credentials may take an anonymous one, as libdbus tries next.
+                if (m_anonymous || !line.split(' ').contains("ANONYMOUS"))
+                    return Answer::Refused;
+                m_anonymous = true;
+                m_out += "AUTH ANONYMOUS " + QByteArray("kvelta").toHex() + "\r\n";
+            } else {
+                // libdbus answers any other line with ERROR and waits for one it knows, as long as it takes.
+                return Answer::Mute;
+            }
         }
-        // A bus that refuses the user's own credentials may take an anonymous one.
-        if (line.startsWith("REJECTED") && line.split(' ').contains("ANONYMOUS") && !m_anonymous) {
-            m_anonymous = true;
-            m_out += "AUTH ANONYMOUS " + QByteArray("kvelta").toHex() + "\r\n";
-            return Outcome::Going;
+        for (;;) {
+            BusMessage message;
+            switch (BusMessage::take(m_in, message)) {
+            case BusMessage::Reading::Incomplete:
+                return std::nullopt;
+            case BusMessage::Reading::Broken:
+                return Answer::Mute;
+            case BusMessage::Reading::Taken:
+                break;
+            }
+            const bool error = message.type() == BusMessage::Type::Error;
+            if (!error && message.type() != BusMessage::Type::MethodReturn)
+                continue;
+            if (message.replySerial() == helloSerial) {
+                if (error)
+                    return Answer::Refused;
+                m_registered = true;
+            } else if (message.replySerial() > helloSerial && message.replySerial() <= helloSerial + 2) {
+                ++m_namesAnswered;
+                m_qtServices = m_qtServices || message.firstBool().value_or(false);
+            }
+            if (m_registered && m_namesAnswered == 2)
+                return Answer::Answered;
         }
-        // Refused or an error: libdbus gives up as soon.
-        return Outcome::Done;
     }
 
 private:
+    static constexpr quint32 helloSerial = 1;
+    static constexpr qsizetype maximumLine = 4096;
+
     QByteArray m_out;
     QByteArray m_in;
     bool m_begun = false;
     bool m_anonymous = false;
+    bool m_registered = false;
+    int m_namesAnswered = 0;
+    bool m_qtServices = false;
 };
 
-enum class Answer
+struct Attempt
 {
-    NotThere,
-    Answered,
-    Silent
+    Answer answer = Answer::NotThere;
+    bool qtServices = false;
 };
 
-// How the bus at peer takes a connection before the deadline.
-Answer tryOpening(const Peer& peer, const QDeadlineTimer& deadline)
+// How the bus at peer goes through a connection's opening before the deadline.
+Attempt tryOpening(const Peer& peer, const QDeadlineTimer& deadline)
 {
     const int descriptor = ::socket(peer.family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor < 0)
-        return Answer::NotThere;
-    const auto closed = [descriptor](Answer answer) {
+        return {};
+    const auto closed = [descriptor](Answer answer, bool qtServices = false) {
         ::close(descriptor);
-        return answer;
+        return Attempt{answer, qtServices};
     };
     if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&peer.address), peer.length) != 0 &&
         errno != EINPROGRESS && errno != EAGAIN)
@@ -258,12 +248,12 @@ Answer tryOpening(const Peer& peer, const QDeadlineTimer& deadline)
             continue;
         }
         if ((wait.revents & (POLLERR | POLLHUP)) != 0 && (wait.revents & POLLIN) == 0)
-            return closed(Answer::Answered);
+            return closed(Answer::Refused);
         if (writing) {
             const QByteArray& out = opening.pending();
             const ssize_t written = ::send(descriptor, out.constData(), static_cast<size_t>(out.size()), MSG_NOSIGNAL);
             if (written < 0 && errno != EAGAIN && errno != EINTR)
-                return closed(Answer::Answered);
+                return closed(Answer::Refused);
             opening.sent(written > 0 ? written : 0);
             continue;
         }
@@ -272,61 +262,86 @@ Answer tryOpening(const Peer& peer, const QDeadlineTimer& deadline)
         if (read < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         // The end of the connection or an error: the bus refused, and quickly.
-        if (read <= 0 || opening.received(QByteArray(chunk, read)) == Opening::Outcome::Done)
-            return closed(Answer::Answered);
+        if (read <= 0)
+            return closed(Answer::Refused);
+        if (const std::optional<Answer> answer = opening.received(QByteArray(chunk, read)))
+            return closed(*answer, opening.qtServices());
     }
-    return closed(Answer::Silent);
+    return closed(Answer::Mute);
+}
+
+// The address without the entries for which libdbus would launch a bus of its own, which outlives the program.
+QByteArray withoutLaunching(const QByteArray& address)
+{
+    QByteArrayList kept;
+    for (const QByteArray& entry : address.split(';')) {
+        if (!entry.isEmpty() && !entry.startsWith("autolaunch:"))
+            kept.append(entry);
+    }
+    return kept.join(';');
 }
 
 } // namespace
 
-bool SessionBus::answers(const QByteArray& address, int timeoutMs)
+SessionBus::Check SessionBus::check(const QByteArray& address, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     // libdbus takes the first entry whose socket takes the connection; one that is not there fails at once.
     for (const QByteArray& entry : address.split(';')) {
         if (entry.isEmpty())
             continue;
-        const std::vector<Peer> peers = peersOf(entry);
-        // An address of a kind this cannot try.
-        if (peers.empty() && !entry.startsWith("unix:") && !entry.startsWith("tcp:") && !entry.startsWith("nonce-tcp:"))
-            return true;
-        for (const Peer& peer : peers) {
-            switch (tryOpening(peer, deadline)) {
+        // A kind for which libdbus starts a program or a bus (unixexec:, autolaunch:) is not used at all.
+        if (!entry.startsWith("unix:") && !entry.startsWith("tcp:") && !entry.startsWith("nonce-tcp:"))
+            return {};
+        for (const Peer& peer : peersOf(entry)) {
+            const Attempt attempt = tryOpening(peer, deadline);
+            switch (attempt.answer) {
             case Answer::NotThere:
                 break;
+            case Answer::Refused:
+                return {};
+            case Answer::Mute:
+                return {State::Mute, false};
             case Answer::Answered:
-                return true;
-            case Answer::Silent:
-                return false;
+                return {State::Answering, attempt.qtServices};
             }
         }
     }
-    return true;
+    return {};
 }
 
-QByteArray SessionBus::dropIfMute(int timeoutMs)
+SessionBus::Choice SessionBus::choose(int timeoutMs)
 {
-    QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address.isEmpty()) {
+    Choice choice;
+    choice.timeoutMs = timeoutMs;
+    choice.address = withoutLaunching(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
+    if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) {
         // Without an address libdbus looks for the user's bus in the runtime folder, and where there is none it
-        // launches a bus of its own on X11 (dbus-launch), which outlives the program: the program uses the user's
-        // bus or none.
+        // launches a bus of its own on X11 (dbus-launch): the program takes the runtime folder's bus by its path, or
+        // none.
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         struct stat bus
         {
         };
-        if (runtime.isEmpty() || ::stat(runtime + "/bus", &bus) != 0 || !S_ISSOCK(bus.st_mode)) {
-            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-            return {};
-        }
-        address = "unix:path=" + runtime + "/bus";
+        if (!runtime.isEmpty() && ::stat(runtime + "/bus", &bus) == 0 && S_ISSOCK(bus.st_mode))
+            choice.address = "unix:path=" + (runtime + "/bus").toPercentEncoding("/*", "~");
     }
-    if (answers(address, timeoutMs))
-        return {};
-    // An address of no known kind: every connection to it fails at once.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    return address;
+    choice.found = check(choice.address, timeoutMs);
+    // An address that names no bus fails at once in the children too; one that stays silent would hold them.
+    choice.forChildren =
+        choice.address.isEmpty() || choice.found.state == State::Mute ? QByteArray("disabled:") : choice.address;
+    // Qt's own parts connect on the window's thread, without a bound: only to a bus that has just answered, and only
+    // where a service they use is on it. "disabled:" is an address of no kind, which fails at once.
+    const bool forQt = choice.found.state == State::Answering && choice.found.qtServices;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", forQt ? choice.address : QByteArray("disabled:"));
+    return choice;
+}
+
+void SessionBus::settle(const Choice& choice)
+{
+    // Qt keeps its first session connection for the whole run, and libdbus the address it was made with.
+    static_cast<void>(QDBusConnection::sessionBus());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", choice.forChildren);
 }
 
 SessionBus::SessionBus(QObject* parent) : QObject(parent), m_relay(std::make_shared<Relay>())
@@ -341,31 +356,34 @@ SessionBus::~SessionBus()
     m_relay->gone.notify_all();
 }
 
-void SessionBus::start(const QByteArray& muteAddress)
+void SessionBus::start(const Choice& choice)
 {
+    if (choice.address.isEmpty())
+        return;
     // Not joined: a thread held by a bus that never answers must not hold the program's end either.
-    std::thread([relay = m_relay, muteAddress] {
-        std::optional<QDBusConnection> bus;
-        if (muteAddress.isEmpty()) {
-            bus = QDBusConnection::sessionBus();
-        } else {
-            // Connecting to a bus that does not answer would hold Qt's connection thread, and every other
-            // connection with it: only a bus that answers now is connected.
-            while (!answers(muteAddress, 1000)) {
-                std::unique_lock lock(relay->mutex);
-                if (relay->gone.wait_for(lock, std::chrono::milliseconds(retryMs),
-                                         [&relay] { return relay->target == nullptr; }))
+    std::thread([relay = m_relay, address = choice.address, timeoutMs = choice.timeoutMs] {
+        const QString name = QStringLiteral("kvelta_session_bus");
+        for (;;) {
+            // Connecting waits without a bound in Qt's connection thread, where every other connection of the
+            // process waits too: only a bus that has just answered the whole look is connected.
+            if (check(address, timeoutMs).state == State::Answering) {
+                const QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(address), name);
+                if (bus.isConnected()) {
+                    const std::lock_guard lock(relay->mutex);
+                    if (relay->target == nullptr)
+                        return;
+                    // Posted to the object: should it go before the event is handled, the event goes with it.
+                    SessionBus* target = relay->target;
+                    QMetaObject::invokeMethod(
+                        target, [target, bus] { emit target->answered(bus); }, Qt::QueuedConnection);
                     return;
+                }
+                QDBusConnection::disconnectFromBus(name);
             }
-            bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(muteAddress),
-                                                QStringLiteral("kvelta_session_bus"));
+            std::unique_lock lock(relay->mutex);
+            if (relay->gone.wait_for(lock, std::chrono::milliseconds(retryMs),
+                                     [&relay] { return relay->target == nullptr; }))
+                return;
         }
-        const std::lock_guard lock(relay->mutex);
-        if (relay->target == nullptr)
-            return;
-        // Posted to the object: should it go before the event is handled, the event goes with it.
-        SessionBus* target = relay->target;
-        QMetaObject::invokeMethod(
-            target, [target, answered = *bus] { emit target->answered(answered); }, Qt::QueuedConnection);
     }).detach();
 }

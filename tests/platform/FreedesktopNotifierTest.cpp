@@ -142,13 +142,16 @@ TEST(FreedesktopNotifier, ABusThatNeverAnswersIsFoundBeforeTheStart)
     QLocalServer mute;
     ASSERT_TRUE(mute.listen(QDir(dir.path()).filePath(QStringLiteral("bus"))));
     const QByteArray muteAddress = "unix:path=" + QFile::encodeName(mute.fullServerName());
-    EXPECT_FALSE(SessionBus::answers(muteAddress, 300));
-    EXPECT_FALSE(SessionBus::answers(muteAddress + ",guid=0123;unix:path=/nowhere", 300));
-    EXPECT_TRUE(SessionBus::answers("unix:path=" + QFile::encodeName(dir.path()) + "/missing", 300));
-    EXPECT_TRUE(SessionBus::answers("tcp:host=127.0.0.1,port=1", 300));
-    EXPECT_TRUE(SessionBus::answers(QByteArray(), 300));
+    const auto state = [](const QByteArray& address, int timeoutMs) {
+        return SessionBus::check(address, timeoutMs).state;
+    };
+    EXPECT_EQ(state(muteAddress, 300), SessionBus::State::Mute);
+    EXPECT_EQ(state(muteAddress + ",guid=0123;unix:path=/nowhere", 300), SessionBus::State::Mute);
+    EXPECT_EQ(state("unix:path=" + QFile::encodeName(dir.path()) + "/missing", 300), SessionBus::State::None);
+    EXPECT_EQ(state("tcp:host=127.0.0.1,port=1", 300), SessionBus::State::None);
+    EXPECT_EQ(state(QByteArray(), 300), SessionBus::State::None);
     if (TestNotificationService::busAvailable()) {
-        EXPECT_TRUE(SessionBus::answers(qgetenv("DBUS_SESSION_BUS_ADDRESS"), 5000));
+        EXPECT_EQ(state(qgetenv("DBUS_SESSION_BUS_ADDRESS"), 5000), SessionBus::State::Answering);
     }
 }
 

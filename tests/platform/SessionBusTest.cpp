@@ -1,14 +1,18 @@
 #include "platform/SessionBus.h"
 
 #include "testkit/EnvironmentScope.h"
+#include "testkit/FakeSessionBus.h"
 #include "testkit/SessionBusPeer.h"
+#include "testkit/StandInBusLauncher.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -164,7 +169,7 @@ TEST(SessionBus, ABusSilentAfterTheAuthenticationIsMuteInEveryFormOfAddress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(SessionBus::answers(c.address, 500));
+        EXPECT_EQ(SessionBus::check(c.address, 500).state, SessionBus::State::Mute);
     }
 }
 
@@ -172,43 +177,203 @@ TEST(SessionBus, ABusThatCompletesTheOpeningOrIsNotThereAnswers)
 {
     QTemporaryDir runtime;
     const QByteArray missing = "unix:path=" + QFile::encodeName(runtime.path()) + "/missing";
-    EXPECT_TRUE(SessionBus::answers(missing, 500));
-    EXPECT_TRUE(SessionBus::answers(missing + ";tcp:host=127.0.0.1,port=1", 500));
+    EXPECT_EQ(SessionBus::check(missing, 500).state, SessionBus::State::None);
+    EXPECT_EQ(SessionBus::check(missing + ";tcp:host=127.0.0.1,port=1", 500).state, SessionBus::State::None);
     const QByteArray testBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (testBus.isEmpty())
         GTEST_SKIP() << "no session bus: run the tests through scripts/test (dbus-run-session)";
-    EXPECT_TRUE(SessionBus::answers(testBus, 5000));
-    EXPECT_TRUE(SessionBus::answers(missing + ";" + testBus, 5000));
+    EXPECT_EQ(SessionBus::check(testBus, 5000).state, SessionBus::State::Answering);
+    EXPECT_EQ(SessionBus::check(missing + ";" + testBus, 5000).state, SessionBus::State::Answering);
 }
 
 // Without any bus address, libdbus would launch a bus of its own on X11 (dbus-launch), which outlives the program.
 // The program's first look at the bus, in a process of its own with a stand-in dbus-launch first in its PATH, must
-// never start it.
+// never start it: not where the runtime folder holds no bus, nor where the bus there answers the look and is gone a
+// moment later.
 TEST(SessionBus, WithoutAnAddressNoBusIsLaunched)
 {
-    QTemporaryDir tools;
-    QTemporaryDir runtime;
-    const QString launcher = QDir(tools.path()).filePath(QStringLiteral("dbus-launch"));
-    const QString ran = launcher + QStringLiteral(".ran");
-    QFile script(launcher);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\ntouch \"$0.ran\"\nexit 1\n");
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    struct Case
+    {
+        const char* name;
+        std::optional<FakeSessionBus::Manner> runtimeBus;
+    };
+    const Case cases[] = {
+        {"no bus in the runtime folder", std::nullopt},
+        {"the runtime folder's bus gone after the look", FakeSessionBus::Manner::GoneAfterFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInBusLauncher launcher;
+        ASSERT_TRUE(launcher.isReady());
+        QTemporaryDir runtime;
+        std::optional<FakeSessionBus> bus;
+        if (c.runtimeBus) {
+            bus.emplace(QDir(runtime.path()).filePath(QStringLiteral("bus")), *c.runtimeBus);
+            ASSERT_TRUE(bus->isListening());
+        }
 
-    QProcess peer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("PATH"),
-                       tools.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
-    peer.setProcessEnvironment(environment);
-    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SessionBusPeer::modeArgument)});
-    ASSERT_TRUE(peer.waitForFinished(60000));
-    EXPECT_EQ(peer.exitCode(), 0);
-    EXPECT_EQ(peer.readAllStandardOutput(), QByteArray("started\nunavailable\n"));
-    EXPECT_FALSE(QFile::exists(ran));
+        QProcess peer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("PATH"), launcher.pathBefore(environment.value(QStringLiteral("PATH"))));
+        peer.setProcessEnvironment(environment);
+        peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SessionBusPeer::modeArgument)});
+        ASSERT_TRUE(peer.waitForFinished(60000));
+        EXPECT_EQ(peer.exitCode(), 0);
+        EXPECT_EQ(peer.readAllStandardOutput(), QByteArray("started\nunavailable\n"));
+        EXPECT_FALSE(launcher.ran());
+        EXPECT_TRUE(StandInBusLauncher::busProcesses("XDG_RUNTIME_DIR=" + QFile::encodeName(runtime.path())).isEmpty());
+    }
+}
+
+// The look at the bus counts a bus as answering only once it has answered everything libdbus and Qt would ask at the
+// start: the authentication, Hello, and whether the services of Qt's own parts are there. Any other answer, or none
+// within the bound, is a bus that does not answer.
+TEST(SessionBus, ABusAnswersOnlyWhereItAnswersEverythingTheLookAsks)
+{
+    using Manner = FakeSessionBus::Manner;
+    using State = SessionBus::State;
+    struct Case
+    {
+        const char* name;
+        Manner manner;
+        QByteArrayList owned;
+        State first;
+        bool qtServices;
+        State second;
+    };
+    const Case cases[] = {
+        {"a line of another protocol", Manner::Greeting, {}, State::Mute, false, State::Mute},
+        {"Hello and then no call", Manner::HelloOnly, {}, State::Mute, false, State::Mute},
+        {"only the first connection", Manner::AnsweringOnce, {}, State::Answering, false, State::Mute},
+        {"gone after the first connection", Manner::GoneAfterFirst, {}, State::Answering, false, State::None},
+        {"without a service of Qt's",
+         Manner::Answering,
+         {"org.freedesktop.Notifications"},
+         State::Answering,
+         false,
+         State::Answering},
+        {"with the accessibility bus", Manner::Answering, {"org.a11y.Bus"}, State::Answering, true, State::Answering},
+        {"with the global menu",
+         Manner::Answering,
+         {"com.canonical.AppMenu.Registrar"},
+         State::Answering,
+         true,
+         State::Answering},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        FakeSessionBus bus(QDir(dir.path()).filePath(QStringLiteral("bus")), c.manner, c.owned);
+        ASSERT_TRUE(bus.isListening());
+        QElapsedTimer clock;
+        clock.start();
+        const SessionBus::Check first = SessionBus::check(bus.address(), 500);
+        EXPECT_EQ(first.state, c.first);
+        EXPECT_EQ(first.qtServices, c.qtServices);
+        // The second look: a bus that goes away does so once the first connection has ended.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SessionBus::check(bus.address(), 500).state == c.second; }, 2000));
+        EXPECT_LT(clock.elapsed(), 3000);
+    }
+}
+
+// Qt's own parts get exactly the bus looked at, and only where it answered and a service they use is on it. The
+// programs that the program starts (the browser, through the URL opener) get the address looked at, and never none at
+// all, on which libdbus would launch a bus for them; a bus found silent they do not get either.
+TEST(SessionBus, QtsOwnPartsAndChildrenGetTheBusLookedAtOrNone)
+{
+    using Manner = FakeSessionBus::Manner;
+    QTemporaryDir runtime;
+    const QByteArray runtimeBus = "unix:path=" + QFile::encodeName(runtime.path()) + "/bus";
+    struct Case
+    {
+        const char* name;
+        std::optional<QByteArray> environment;
+        std::optional<Manner> manner;
+        QByteArrayList owned;
+        QByteArray address;
+        QByteArray forQt;
+        QByteArray forChildren;
+    };
+    const Case cases[] = {
+        {"the runtime folder's bus with the accessibility bus",
+         std::nullopt,
+         Manner::Answering,
+         {"org.a11y.Bus"},
+         runtimeBus,
+         runtimeBus,
+         runtimeBus},
+        {"the runtime folder's bus without a service of Qt's",
+         std::nullopt,
+         Manner::Answering,
+         {},
+         runtimeBus,
+         "disabled:",
+         runtimeBus},
+        {"the runtime folder's bus gone after the look",
+         std::nullopt,
+         Manner::GoneAfterFirst,
+         {},
+         runtimeBus,
+         "disabled:",
+         runtimeBus},
+        {"no bus at all", std::nullopt, std::nullopt, {}, "", "disabled:", "disabled:"},
+        {"a bus that does not answer",
+         runtimeBus,
+         Manner::HelloOnly,
+         {"org.a11y.Bus"},
+         runtimeBus,
+         "disabled:",
+         "disabled:"},
+        {"a bus that is not there", runtimeBus, std::nullopt, {}, runtimeBus, "disabled:", runtimeBus},
+        {"only a bus to launch", "autolaunch:", Manner::Answering, {"org.a11y.Bus"}, "", "disabled:", "disabled:"},
+        {"a bus to launch after one that answers",
+         runtimeBus + ";autolaunch:",
+         Manner::Answering,
+         {"org.a11y.Bus"},
+         runtimeBus,
+         runtimeBus,
+         runtimeBus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FakeSessionBus> bus;
+        const auto startBus = [&] {
+            bus.reset();
+            if (c.manner)
+                bus.emplace(QDir(runtime.path()).filePath(QStringLiteral("bus")), *c.manner, c.owned);
+            return !c.manner || bus->isListening();
+        };
+        ASSERT_TRUE(startBus());
+        {
+            EnvironmentScope environment;
+            environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+            if (c.environment)
+                environment.set("DBUS_SESSION_BUS_ADDRESS", *c.environment);
+            else
+                environment.unset("DBUS_SESSION_BUS_ADDRESS");
+            const SessionBus::Choice choice = SessionBus::choose(500);
+            EXPECT_EQ(choice.address, c.address);
+            EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), c.forQt);
+        }
+
+        // A process of its own, since a process makes its session connection once.
+        ASSERT_TRUE(startBus());
+        QProcess peer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (c.environment)
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLocal8Bit(*c.environment));
+        else
+            environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        peer.setProcessEnvironment(environment);
+        peer.start(QCoreApplication::applicationFilePath(),
+                   {QString::fromLatin1(SessionBusPeer::childrenModeArgument)});
+        ASSERT_TRUE(peer.waitForFinished(60000));
+        EXPECT_EQ(peer.readAllStandardOutput(), c.forChildren + "\n");
+    }
 }
 
 } // namespace
