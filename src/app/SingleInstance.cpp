@@ -181,6 +181,16 @@ SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>&
     if (m_serverName.isEmpty())
         return Forwarding::NoInstance;
     const QByteArray message = SingleInstanceMessage::write(number);
+    // Only a running program is bound by the message's size: a first start takes its number as it is. A running one
+    // that cannot take the number still comes forward, as for every later start.
+    if (message.size() <= SingleInstanceMessage::maxBytes)
+        return handOver(message);
+    const Forwarding forwarding = handOver(SingleInstanceMessage::write(std::nullopt));
+    return forwarding == Forwarding::Delivered || forwarding == Forwarding::Failed ? Forwarding::TooLong : forwarding;
+}
+
+SingleInstance::Forwarding SingleInstance::handOver(const QByteArray& message)
+{
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -190,9 +200,6 @@ SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>&
         const QFileInfo lock(lockPath());
         if (lock.exists() && !lock.isFile())
             return Forwarding::LockBlocked;
-        // Only a running program is bound by the message's size: a first start takes its number as it is.
-        if (message.size() > SingleInstanceMessage::maxBytes)
-            return Forwarding::TooLong;
         switch (deliver(message)) {
         case Delivery::Delivered:
             return Forwarding::Delivered;

@@ -27,7 +27,7 @@ public:
         NoInstance,
         Delivered,
         Failed,
-        // A program runs already, and the message is longer than it takes.
+        // A program runs already, and the message is longer than it takes: it was only asked to come forward.
         TooLong,
         // Something that is no lock file of the program's lies at lockPath(): nothing can be agreed on until
         // it is removed.
@@ -49,7 +49,8 @@ public:
     // means this start is to become it: it holds the lock from now on and listen() follows. Delivered
     // only once the running instance has answered that it took the message; a start retries for a few
     // seconds where the answer does not come, and then fails. A message that failed is never taken later: the
-    // running instance passes over a connection whose start has given up on it.
+    // running instance passes over a connection whose start has given up on it. A number too long to hand over
+    // still brings the running instance forward before TooLong is reported.
     [[nodiscard]] Forwarding forward(const std::optional<QString>& number);
 
     // Becomes the running instance: takes the lock unless held already, replaces a socket left behind
@@ -76,6 +77,8 @@ private:
     };
 
     [[nodiscard]] bool takeLock();
+    // Hands the message over, retrying for a few seconds while the holder of the lock does not answer.
+    [[nodiscard]] Forwarding handOver(const QByteArray& message);
     [[nodiscard]] Delivery deliver(const QByteArray& message) const;
 
     QString m_serverName;
