@@ -29,9 +29,20 @@ public:
         Failed,
         // A program runs already, and the message is longer than it takes: it was only asked to come forward.
         TooLong,
-        // Something that is no lock file of the program's lies at lockPath(): nothing can be agreed on until
-        // it is removed.
+        // Something that is no lock file of the program's lies at lockPath() (lockBlocker() says what): nothing can
+        // be agreed on until it is removed.
         LockBlocked
+    };
+
+    // What lies at lockPath() in place of a lock file.
+    enum class Blocker
+    {
+        None,
+        Folder,
+        Fifo,
+        SymbolicLink,
+        Socket,
+        Device,
     };
 
     static constexpr int defaultIdleTimeoutMs = 3000;
@@ -62,6 +73,10 @@ public:
     void setConnectionLimits(int idleTimeoutMs, int maxConnections);
 
     [[nodiscard]] QString lockPath() const;
+    // What lies at lockPath() now, looked at without following a link.
+    [[nodiscard]] Blocker lockBlocker() const;
+    // What a start says when forward() found something in the way of the lock: what it is, and how to remove it.
+    [[nodiscard]] QString lockBlockedText() const;
 
 signals:
     void numberReceived(const QString& number);
