@@ -43,9 +43,9 @@ const QString restoreDone =
     QStringLiteral("Wiederherstellung erfolgreich.\n\nDamit die Änderungen aktiv werden, muss sich das Programm jetzt "
                    "neu Starten. Das Programm beendet sich deshalb jetzt.");
 
-QByteArray key()
+Passphrase key()
 {
-    return QByteArray(BuildSettings::DatabaseKey);
+    return Passphrase(BuildSettings::DatabaseKey);
 }
 
 QStringList column(Database& db, const QString& sql)
@@ -254,7 +254,7 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
         {"another key",
          [&] {
              const QString file = documents(QStringLiteral("other-key.pref"));
-             Database other(file, QByteArrayLiteral("a-different-key-of-thirty-six-chars!"));
+             Database other(file, Passphrase(QByteArrayLiteral("a-different-key-of-thirty-six-chars!")));
              EXPECT_TRUE(other.create());
              EXPECT_TRUE(DatabaseSchema::create(other, App::dbMyContacts(), VersionText()));
              return file;
