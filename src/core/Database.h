@@ -36,7 +36,8 @@ public:
     // made or is there already, and for a Database made from a raw key. On failure nothing of it is left.
     [[nodiscard]] bool create();
     // Connects to an existing file and proves the key by reading the schema: a wrong key fails here
-    // with code 26.
+    // with code 26. Something there that is no regular file (a folder, a FIFO, a device; links followed)
+    // fails with code 14, as a file that cannot be opened.
     [[nodiscard]] bool connect();
     // The work of connect() begun on a thread of its own, for a Database of that path and key to take over.
     class Connecting;

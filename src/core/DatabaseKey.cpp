@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,10 +62,15 @@ std::optional<RawKey> DatabaseKey::rawKeyFor(const QByteArray& file, const Passp
     if (!rounds || isRaw(passphrase.bytes()))
         return std::nullopt;
     std::array<std::uint8_t, saltBytes> salt{};
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO without O_NONBLOCK waits for a writer, for ever; only a regular file has a salt to read.
+    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    const ssize_t read = ::pread(fd, salt.data(), salt.size(), 0);
+    struct stat status
+    {
+    };
+    const ssize_t read =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::pread(fd, salt.data(), salt.size(), 0) : -1;
     ::close(fd);
     if (read != static_cast<ssize_t>(salt.size()))
         return std::nullopt;

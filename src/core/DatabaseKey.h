@@ -19,8 +19,8 @@ public:
     // takes HMAC-SHA512): a key derived here would not open its files, and the passphrase goes to it alone.
     [[nodiscard]] static std::optional<int> libraryRounds();
     // The raw key for the existing database file, or nothing when the file has no salt yet (missing, new and empty,
-    // or shorter than a salt) or the library derives otherwise, or when SQLCipher would take the passphrase itself as a
-    // raw key. A file whose salt is not one
+    // or shorter than a salt), is no regular file (a FIFO would hold the reading of its salt for ever) or the library
+    // derives otherwise, or when SQLCipher would take the passphrase itself as a raw key. A file whose salt is not one
     // (not encrypted, or made otherwise) yields a key that does not open it.
     [[nodiscard]] static std::optional<RawKey> rawKeyFor(const QByteArray& file, const Passphrase& passphrase);
     // Whether SQLCipher takes the key as a raw key rather than as a passphrase: "x'" (or "X'"), 64 hexadecimal digits
