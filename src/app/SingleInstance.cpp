@@ -7,7 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -18,6 +18,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -164,16 +165,69 @@ QString SingleInstance::lockPath() const
     return m_serverName + QStringLiteral(".lock");
 }
 
+SingleInstance::Blocker SingleInstance::lockBlocker() const
+{
+    struct stat status
+    {
+    };
+    if (m_serverName.isEmpty() || ::lstat(QFile::encodeName(lockPath()).constData(), &status) != 0 ||
+        S_ISREG(status.st_mode))
+        return Blocker::None;
+    if (S_ISDIR(status.st_mode))
+        return Blocker::Folder;
+    if (S_ISFIFO(status.st_mode))
+        return Blocker::Fifo;
+    if (S_ISLNK(status.st_mode))
+        return Blocker::SymbolicLink;
+    if (S_ISSOCK(status.st_mode))
+        return Blocker::Socket;
+    return Blocker::Device;
+}
+
+QString SingleInstance::lockBlockedText() const
+{
+    const auto [kind, removal] = [this]() -> std::pair<const char*, const char*> {
+        switch (lockBlocker()) {
+        case Blocker::Folder:
+            return {"a folder", "rm -r"};
+        case Blocker::Fifo:
+            return {"a FIFO", "rm"};
+        case Blocker::SymbolicLink:
+            return {"a symbolic link", "rm"};
+        case Blocker::Socket:
+            return {"a socket", "rm"};
+        case Blocker::Device:
+            return {"a device", "rm"};
+        case Blocker::None:
+            break;
+        }
+        // Gone meanwhile, or turned into a file.
+        return {"something else", "rm -r"};
+    }();
+    // Quoted for the shell, a "'" in the path too.
+    QString quoted = lockPath();
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QStringLiteral("Kvelta cannot start: %1 is in the way. It is %2, no lock file of Kvelta; Kvelta keeps its "
+                          "lock file there. Remove it (%3 '%4') and start again.")
+        .arg(lockPath(), QLatin1String(kind), QLatin1String(removal), quoted);
+}
+
 bool SingleInstance::takeLock()
 {
     if (m_serverName.isEmpty())
+        return false;
+    if (m_lock && m_lock->isLocked())
+        return true;
+    // QLockFile opens what lies at its path to read who holds it: it would wait for ever on a FIFO, read through a
+    // link, and take a folder for a lock that some program holds.
+    if (lockBlocker() != Blocker::None)
         return false;
     if (!m_lock) {
         m_lock = std::make_unique<QLockFile>(lockPath());
         // The lock is held for the whole run: only a holder that no longer runs gives it up.
         m_lock->setStaleLockTime(0);
     }
-    return m_lock->isLocked() || m_lock->tryLock(0);
+    return m_lock->tryLock(0);
 }
 
 SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>& number)
@@ -181,18 +235,23 @@ SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>&
     if (m_serverName.isEmpty())
         return Forwarding::NoInstance;
     const QByteArray message = SingleInstanceMessage::write(number);
+    // Only a running program is bound by the message's size: a first start takes its number as it is. A running one
+    // that cannot take the number still comes forward, as for every later start.
+    if (message.size() <= SingleInstanceMessage::maxBytes)
+        return handOver(message);
+    const Forwarding forwarding = handOver(SingleInstanceMessage::write(std::nullopt));
+    return forwarding == Forwarding::Delivered || forwarding == Forwarding::Failed ? Forwarding::TooLong : forwarding;
+}
+
+SingleInstance::Forwarding SingleInstance::handOver(const QByteArray& message)
+{
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         if (takeLock())
             return Forwarding::NoInstance;
-        // QLockFile takes a folder or any other thing at its path for a lock that some program holds.
-        const QFileInfo lock(lockPath());
-        if (lock.exists() && !lock.isFile())
+        if (lockBlocker() != Blocker::None)
             return Forwarding::LockBlocked;
-        // Only a running program is bound by the message's size: a first start takes its number as it is.
-        if (message.size() > SingleInstanceMessage::maxBytes)
-            return Forwarding::TooLong;
         switch (deliver(message)) {
         case Delivery::Delivered:
             return Forwarding::Delivered;
@@ -203,7 +262,7 @@ SingleInstance::Forwarding SingleInstance::forward(const std::optional<QString>&
             break;
         }
         // Where no lock can be made at all, nothing can be agreed on: this start runs on its own.
-        if (m_lock->error() != QLockFile::LockFailedError)
+        if (m_lock && m_lock->error() != QLockFile::LockFailedError)
             return Forwarding::NoInstance;
         if (waited.elapsed() > startWaitMs)
             return Forwarding::Failed;

@@ -27,11 +27,22 @@ public:
         NoInstance,
         Delivered,
         Failed,
-        // A program runs already, and the message is longer than it takes.
+        // A program runs already, and the message is longer than it takes: it was only asked to come forward.
         TooLong,
-        // Something that is no lock file of the program's lies at lockPath(): nothing can be agreed on until
-        // it is removed.
+        // Something that is no lock file of the program's lies at lockPath() (lockBlocker() says what): nothing can
+        // be agreed on until it is removed.
         LockBlocked
+    };
+
+    // What lies at lockPath() in place of a lock file.
+    enum class Blocker
+    {
+        None,
+        Folder,
+        Fifo,
+        SymbolicLink,
+        Socket,
+        Device,
     };
 
     static constexpr int defaultIdleTimeoutMs = 3000;
@@ -49,7 +60,8 @@ public:
     // means this start is to become it: it holds the lock from now on and listen() follows. Delivered
     // only once the running instance has answered that it took the message; a start retries for a few
     // seconds where the answer does not come, and then fails. A message that failed is never taken later: the
-    // running instance passes over a connection whose start has given up on it.
+    // running instance passes over a connection whose start has given up on it. A number too long to hand over
+    // still brings the running instance forward before TooLong is reported.
     [[nodiscard]] Forwarding forward(const std::optional<QString>& number);
 
     // Becomes the running instance: takes the lock unless held already, replaces a socket left behind
@@ -61,6 +73,10 @@ public:
     void setConnectionLimits(int idleTimeoutMs, int maxConnections);
 
     [[nodiscard]] QString lockPath() const;
+    // What lies at lockPath() now, looked at without following a link.
+    [[nodiscard]] Blocker lockBlocker() const;
+    // What a start says when forward() found something in the way of the lock: what it is, and how to remove it.
+    [[nodiscard]] QString lockBlockedText() const;
 
 signals:
     void numberReceived(const QString& number);
@@ -76,6 +92,8 @@ private:
     };
 
     [[nodiscard]] bool takeLock();
+    // Hands the message over, retrying for a few seconds while the holder of the lock does not answer.
+    [[nodiscard]] Forwarding handOver(const QByteArray& message);
     [[nodiscard]] Delivery deliver(const QByteArray& message) const;
 
     QString m_serverName;

@@ -46,9 +46,7 @@ int main(int argc, char* argv[])
                  static_cast<long long>(number ? number->size() : 0));
         return 1;
     case SingleInstance::Forwarding::LockBlocked:
-        qWarning("Kvelta cannot start: %s is in the way. It is no lock file of Kvelta but something else, such as a "
-                 "folder; Kvelta keeps its lock file there. Remove it (for a folder: rm -r '%s') and start again.",
-                 qUtf8Printable(instance.lockPath()), qUtf8Printable(instance.lockPath()));
+        qWarning("%s", qUtf8Printable(instance.lockBlockedText()));
         return 1;
     case SingleInstance::Forwarding::NoInstance:
         break;

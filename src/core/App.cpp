@@ -38,7 +38,7 @@ QString databaseFileIn(const SpecialFolders& folders)
 App::App(Platform& platform, QUrl serviceBaseUrl, QObject* parent)
     : QObject(parent), m_platform(platform), m_serviceBaseUrl(std::move(serviceBaseUrl)),
       m_bugReportServer(MailServer::fromSetting(QString::fromUtf8(BuildSettings::BugReportServer))),
-      m_DBprefs(std::make_unique<Database>(databaseFile(), QByteArray(BuildSettings::DatabaseKey))),
+      m_DBprefs(std::make_unique<Database>(databaseFile(), Passphrase(BuildSettings::DatabaseKey))),
       m_settings(std::make_unique<Settings>(*m_DBprefs))
 {
 }
@@ -63,7 +63,7 @@ QString App::databaseFile() const
 
 Database::Connecting App::connectAhead(const SpecialFolders& folders)
 {
-    return Database::connectAhead(databaseFileIn(folders), QByteArray(BuildSettings::DatabaseKey));
+    return Database::connectAhead(databaseFileIn(folders), Passphrase(BuildSettings::DatabaseKey));
 }
 
 QString App::dbMyContacts()

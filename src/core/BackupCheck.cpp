@@ -81,7 +81,7 @@ int check(const QString& backupFile, const QString& newFile)
         return misused;
     }
     const std::optional<QString> refusal =
-        BackupCheck::copyChecked(backupFile, newFile, QByteArray(BuildSettings::DatabaseKey));
+        BackupCheck::copyChecked(backupFile, newFile, Passphrase(BuildSettings::DatabaseKey));
     return refusal ? refuse(*refusal) : 0;
 }
 
@@ -148,7 +148,7 @@ bool BackupCheck::run(const QString& backupFile, const QString& newFile)
 }
 
 std::optional<QString> BackupCheck::copyChecked(const QString& backupFile, const QString& newFile,
-                                                const QByteArray& key)
+                                                const Passphrase& passphrase)
 {
     {
         // A pipe swapped in for the file would hold the database library's first read for ever.
@@ -156,14 +156,14 @@ std::optional<QString> BackupCheck::copyChecked(const QString& backupFile, const
         if (RegularFile::openForReading(chosen, backupFile) == RegularFile::Opened::NotRegular)
             return QStringLiteral("the backup is no regular file");
     }
-    Database source(backupFile, key);
+    Database source(backupFile, passphrase);
     if (!source.connect())
         return QStringLiteral("cannot open the backup: %1 %2")
             .arg(QString::number(source.lastErrorCode()), source.lastErrorMessage());
     sqlite3_progress_handler(source.handle(), stepsPerCallback, &beatWhileWorking, nullptr);
     if (std::optional<QString> missing = pagesMissing(source))
         return missing;
-    Database copy(newFile, key);
+    Database copy(newFile, passphrase);
     if (!copy.connect())
         return QStringLiteral("cannot open the new file: %1 %2")
             .arg(QString::number(copy.lastErrorCode()), copy.lastErrorMessage());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Passphrase.h"
+
 #include <QString>
 
 #include <optional>
@@ -36,11 +38,10 @@ public:
     // arguments ask for it, its exit code; nothing otherwise.
     [[nodiscard]] static std::optional<int> runIfRequested(int argc, char** argv);
 
-    // The check's own work, as its process does it: opens the backup with key (as the database takes it), checks
-    // it and copies its tables into newFile, which must exist and be empty. Nothing on success, otherwise why
-    // the file is refused.
+    // The check's own work, as its process does it: opens the backup with the passphrase, checks it and copies its
+    // tables into newFile, which must exist and be empty. Nothing on success, otherwise why the file is refused.
     [[nodiscard]] static std::optional<QString> copyChecked(const QString& backupFile, const QString& newFile,
-                                                            const QByteArray& key);
+                                                            const Passphrase& passphrase);
 
 private:
     bool fail(const QString& what);

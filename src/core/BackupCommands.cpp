@@ -40,7 +40,7 @@ void restoreChosenFile(App& app)
             QStringLiteral("Achtung!\n\nBeim Wiederherstellen der Daten aus einer Datensicherung gehen Ihre "
                            "jetzigen Daten unwiederruflich verloren.\nMöchten Sie den Vorgang fortsetzen?")))
         return;
-    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};
+    DatabaseBackup copier{Passphrase(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};
     if (!copier.restore(app.DBprefs(), file)) {
         qWarning().noquote() << "Restore failed:" << copier.lastError();
         platform.dialogs.message(withReason(QStringLiteral("Fehler beim Wiederherstellen."), copier, file));
@@ -62,7 +62,7 @@ bool backup(App& app)
     const QString target = platform.fileDialogs.saveFile(backupFileRequest(app));
     if (target.isEmpty())
         return true;
-    DatabaseBackup copier{QByteArray(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};
+    DatabaseBackup copier{Passphrase(BuildSettings::DatabaseKey), QCoreApplication::applicationFilePath()};
     if (copier.backup(app.DBprefs(), target)) {
         platform.dialogs.message(QStringLiteral("Sicherung erfolgreich."));
     } else {

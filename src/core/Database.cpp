@@ -6,7 +6,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -39,6 +38,14 @@ QByteArray fileIdentity(const QByteArray& file)
            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
 }
 
+// Whether path names a regular file, links followed. SQLite would open a FIFO or a device as a database too, and wait
+// on it or write into it; nothing but a regular file is a database file.
+bool isRegularFile(const QString& path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // A connection to the file with the key given, its first page read (which derives a passphrase's key); none when
 // any of it fails. A connection is used by one thread only: without its own mutex, reading a value does not lock
 // and unlock it each time, which over tens of thousands of rows costs more than the reading.
@@ -56,25 +63,25 @@ sqlite3* openKeyed(const QByteArray& file, const QByteArray& key, int flags)
 }
 
 // The same with the key derived from the passphrase here (DatabaseKey), in less time than SQLCipher takes, and that
-// key in rawKey; none where the file has no salt yet, the key is raw already, the library derives otherwise or the
-// derived key does not open the file, and the key goes the usual way then.
-sqlite3* openWithDerivedKey(const QByteArray& file, const QByteArray& passphrase, int flags, QByteArray& rawKey)
+// key in rawKey; none where the file has no salt yet, the passphrase is a raw key already, the library derives
+// otherwise or the derived key does not open the file, and the passphrase goes the usual way then.
+sqlite3* openWithDerivedKey(const QByteArray& file, const Passphrase& passphrase, int flags,
+                            std::optional<RawKey>& rawKey)
 {
-    if (DatabaseKey::isRaw(passphrase))
+    std::optional<RawKey> raw = DatabaseKey::rawKeyFor(file, passphrase);
+    if (!raw)
         return nullptr;
-    QByteArray raw = DatabaseKey::rawKeyFor(file, passphrase);
-    if (raw.isEmpty())
-        return nullptr;
-    sqlite3* db = openKeyed(file, raw, flags);
+    sqlite3* db = openKeyed(file, raw->bytes(), flags);
     if (db != nullptr)
-        rawKey = raw;
-    raw.fill('\0');
+        rawKey = std::move(raw);
     return db;
 }
 
 } // namespace
 
-Database::Database(QString path, QByteArray key) : m_path(std::move(path)), m_key(std::move(key)) {}
+Database::Database(QString path, Passphrase passphrase) : m_path(std::move(path)), m_key(std::move(passphrase)) {}
+
+Database::Database(QString path, RawKey key) : m_path(std::move(path)), m_key(std::move(key)) {}
 
 Database::~Database()
 {
@@ -107,30 +114,28 @@ Database::Connecting::Made Database::Connecting::take(const QString& path)
     Made made = m_made.get();
     if (made.db != nullptr && (path != m_path || fileIdentity(m_path.toUtf8()) != made.identity)) {
         sqlite3_close_v2(made.db);
-        made.rawKey.fill('\0');
         return {};
     }
     return made;
 }
 
-Database::Connecting Database::connectAhead(const QString& path, const QByteArray& key)
+Database::Connecting Database::connectAhead(const QString& path, const Passphrase& passphrase)
 {
     Connecting connecting;
     connecting.m_path = path;
-    if (!QFileInfo::exists(path))
+    if (!isRegularFile(path))
         return connecting;
     // The thread gets copies; the connection it makes is used by one thread at a time, handed over by the future.
-    connecting.m_made = std::async(std::launch::async, [file = path.toUtf8(), key] {
+    connecting.m_made = std::async(std::launch::async, [file = path.toUtf8(), passphrase] {
         Connecting::Made made;
         made.identity = fileIdentity(file);
         // The same steps as open()'s, and the first read of the schema.
-        sqlite3* db = openWithDerivedKey(file, key, SQLITE_OPEN_READWRITE, made.rawKey);
+        sqlite3* db = openWithDerivedKey(file, passphrase, SQLITE_OPEN_READWRITE, made.rawKey);
         made.keyDerivedHere = db != nullptr;
         if (db == nullptr)
-            db = openKeyed(file, key, SQLITE_OPEN_READWRITE);
+            db = openKeyed(file, passphrase.bytes(), SQLITE_OPEN_READWRITE);
         if (db == nullptr || made.identity.isEmpty() || fileIdentity(file) != made.identity) {
             sqlite3_close_v2(db);
-            made.rawKey.fill('\0');
             return Connecting::Made{};
         }
         made.db = db;
@@ -151,13 +156,17 @@ sqlite3* Database::takeAhead()
     Connecting::Made made = m_ahead->take(m_path);
     m_ahead.reset();
     m_keyDerivedHere = made.db != nullptr && made.keyDerivedHere;
-    m_rawKey = std::move(made.rawKey);
+    m_derivedKey = std::move(made.rawKey);
     return made.db;
 }
 
 bool Database::create()
 {
     close();
+    // A new file keyed with a raw key gets a salt of its own, from which the passphrase derives another key: it could
+    // never be opened with the passphrase.
+    if (!std::holds_alternative<Passphrase>(m_key))
+        return fail(SQLITE_MISUSE, QStringLiteral("a new file is made with the passphrase only"));
     // Made here and only here: a file that appeared meanwhile is never taken over, and only its owner
     // may read the new one.
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -176,7 +185,8 @@ bool Database::create()
 
 bool Database::connect()
 {
-    if (!QFileInfo::exists(m_path))
+    // What SQLite reports for a file it cannot open, a folder among them.
+    if (!isRegularFile(m_path))
         return fail(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
     close();
     // A connection begun ahead has made every step of open() and read the schema once; what follows runs as for
@@ -192,10 +202,12 @@ bool Database::open(int flags)
 {
     close();
     const QByteArray file = m_path.toUtf8();
-    if (sqlite3* derived = openWithDerivedKey(file, m_key, flags, m_rawKey)) {
-        m_db = derived;
-        m_keyDerivedHere = true;
-        return proveKey();
+    if (const Passphrase* passphrase = std::get_if<Passphrase>(&m_key)) {
+        if (sqlite3* derived = openWithDerivedKey(file, *passphrase, flags, m_derivedKey)) {
+            m_db = derived;
+            m_keyDerivedHere = true;
+            return proveKey();
+        }
     }
     // The usual way, which also reports what went wrong.
     sqlite3* db = nullptr;
@@ -208,7 +220,8 @@ bool Database::open(int flags)
     m_db = db;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    rc = sqlite3_key(m_db, m_key.constData(), static_cast<int>(m_key.size()));
+    const QByteArray& key = keyBytes();
+    rc = sqlite3_key(m_db, key.constData(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) {
         fail(rc);
         close();
@@ -250,11 +263,15 @@ bool Database::useLargePageCache(bool large)
     return execute(QStringLiteral("PRAGMA cache_size = -%1").arg(large ? pageCacheKiB : smallPageCacheKiB));
 }
 
+const QByteArray& Database::keyBytes() const
+{
+    return std::visit([](const auto& key) -> const QByteArray& { return key.bytes(); }, m_key);
+}
+
 void Database::close()
 {
     m_keyDerivedHere = false;
-    m_rawKey.fill('\0');
-    m_rawKey.clear();
+    m_derivedKey.reset();
     if (m_db == nullptr)
         return;
     sqlite3_close_v2(m_db);
@@ -263,7 +280,9 @@ void Database::close()
 
 std::unique_ptr<Database> Database::another() const
 {
-    return std::make_unique<Database>(m_path, m_rawKey.isEmpty() ? m_key : m_rawKey);
+    if (m_derivedKey)
+        return std::make_unique<Database>(m_path, *m_derivedKey);
+    return std::visit([this](const auto& key) { return std::make_unique<Database>(m_path, key); }, m_key);
 }
 
 bool Database::execute(const QString& sql, const QVariantList& values)
@@ -395,17 +414,6 @@ std::optional<Database::ChangeStamp> Database::changeStamp() const
     if (!dataVersion || !schemaVersion)
         return std::nullopt;
     return ChangeStamp{m_openings, sqlite3_total_changes(m_db), *dataVersion, *schemaVersion};
-}
-
-bool Database::attach(const QString& file, const QString& name)
-{
-    return execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdentifier(name)),
-                   {file, QVariant(QString::fromUtf8(m_key))});
-}
-
-bool Database::detach(const QString& name)
-{
-    return execute(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(name)));
 }
 
 void Database::setLockWait(int limitMs, const std::atomic<bool>& stop)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Passphrase.h"
+#include "core/RawKey.h"
 #include "core/RecordSet.h"
 
 #include <QByteArray>
@@ -11,40 +13,44 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
 
-// One encrypted SQLite file, opened with a key. Every value goes into a statement as a bound
-// parameter. Statements commit on their own unless a transaction was begun; then commit() or
-// rollback() ends it. lastErrorCode() and lastErrorMessage() describe the most recent call: 0 and
-// the empty text after a success.
+// One encrypted SQLite file, opened with the passphrase, or with the raw key derived from it for that file. Every value
+// goes into a statement as a bound parameter. Statements commit on their own unless a transaction was begun; then
+// commit() or rollback() ends it. lastErrorCode() and lastErrorMessage() describe the most recent call: 0 and the empty
+// text after a success.
 class Database
 {
 public:
-    Database(QString path, QByteArray key);
+    Database(QString path, Passphrase passphrase);
+    // For the file that the key was derived for (another()'s): it opens that file only, and makes none.
+    Database(QString path, RawKey key);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     // Creates a new file, readable by its owner only, and connects to it; fails when the file cannot be
-    // made or is there already. On failure nothing of it is left.
+    // made or is there already, and for a Database made from a raw key. On failure nothing of it is left.
     [[nodiscard]] bool create();
     // Connects to an existing file and proves the key by reading the schema: a wrong key fails here
-    // with code 26.
+    // with code 26. Something there that is no regular file (a folder, a FIFO, a device; links followed)
+    // fails with code 14, as a file that cannot be opened.
     [[nodiscard]] bool connect();
     // The work of connect() begun on a thread of its own, for a Database of that path and key to take over.
     class Connecting;
     // Begins the work of connect() on a thread of its own and returns at once: the key derivation, most of a
     // connection's cost, then runs while the caller goes on with other work, before the Database exists if need
     // be. Nothing is begun when the file does not exist.
-    [[nodiscard]] static Connecting connectAhead(const QString& path, const QByteArray& key);
+    [[nodiscard]] static Connecting connectAhead(const QString& path, const Passphrase& passphrase);
     // The next connect() takes the connection begun ahead when the file is still the one it opened, and
     // otherwise connects anew, so that it reports what it would have reported without it.
     void takeOver(Connecting connecting);
     void close();
-    // Another Database for the same file and key, for a connection of its own on another thread; connect() opens
-    // it. Where this one's key was derived from a passphrase, the other gets the derived key and derives nothing.
+    // Another Database for the same file, for a connection of its own on another thread; connect() opens it. Where
+    // this one's key was derived here from the passphrase, the other gets the derived key and derives nothing.
     [[nodiscard]] std::unique_ptr<Database> another() const;
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     [[nodiscard]] const QString& path() const { return m_path; }
@@ -76,10 +82,6 @@ public:
     [[nodiscard]] bool commit();
     bool rollback();
     [[nodiscard]] bool inTransaction() const;
-
-    // Attaches another file encrypted with this database's key under a plain identifier.
-    [[nodiscard]] bool attach(const QString& file, const QString& name);
-    bool detach(const QString& name);
 
     // Differs after every change of the file's rows or tables, whoever made it: this connection, another one,
     // or an opening anew. What was read before can be kept for as long as the stamp stays the same.
@@ -115,6 +117,8 @@ public:
 
 private:
     bool open(int flags);
+    // The key as SQLCipher takes it: the passphrase, or the raw key given.
+    [[nodiscard]] const QByteArray& keyBytes() const;
     // The checks of a connection whose key is set: the cipher is there and the key reads the schema.
     bool proveKey();
     // The connection begun ahead, if any is left to take; notes how its key was given.
@@ -126,9 +130,10 @@ private:
     static int waitForLock(void* database, int attempts);
 
     QString m_path;
-    QByteArray m_key;
-    // The raw key that the open connection's key was derived into, where it was; empty otherwise.
-    QByteArray m_rawKey;
+    // What the file is opened with.
+    std::variant<Passphrase, RawKey> m_key;
+    // The raw key that the open connection's key was derived into from the passphrase, where it was.
+    std::optional<RawKey> m_derivedKey;
     sqlite3* m_db = nullptr;
     bool m_keyDerivedHere = false;
     std::unique_ptr<Connecting> m_ahead;
@@ -157,7 +162,7 @@ private:
         sqlite3* db = nullptr;
         QByteArray identity;
         bool keyDerivedHere = false;
-        QByteArray rawKey;
+        std::optional<RawKey> rawKey;
     };
 
     // Waits for the thread; the connection when the file at path is still the one it opened, else none (and then

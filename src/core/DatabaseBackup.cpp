@@ -65,8 +65,8 @@ private:
 
 } // namespace
 
-DatabaseBackup::DatabaseBackup(QByteArray key, QString checkProgram)
-    : m_key(std::move(key)), m_checkProgram(std::move(checkProgram))
+DatabaseBackup::DatabaseBackup(Passphrase passphrase, QString checkProgram)
+    : m_passphrase(std::move(passphrase)), m_checkProgram(std::move(checkProgram))
 {
 }
 
@@ -90,7 +90,7 @@ bool DatabaseBackup::backup(Database& live, const QString& target)
     if (!copy.isValid())
         return fail(QStringLiteral("cannot create a file beside the backup"));
     {
-        Database written(copy.path(), m_key);
+        Database written(copy.path(), m_passphrase);
         if (!written.connect())
             return fail(QStringLiteral("cannot open the new file"), written);
         DatabaseCopy copier;
@@ -167,7 +167,7 @@ QString DatabaseBackup::resolvedPath(const QString& path)
 
 bool DatabaseBackup::isProgramDatabase(const QString& file)
 {
-    Database db(file, m_key);
+    Database db(file, m_passphrase);
     if (!db.connect())
         return fail(QStringLiteral("cannot open the restored database"), db);
     if (!db.isIntact())

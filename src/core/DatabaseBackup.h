@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/Passphrase.h"
+
 #include <QString>
 
 class Database;
@@ -19,9 +20,9 @@ class Database;
 class DatabaseBackup
 {
 public:
-    // Files are opened and made with this key, the live database's. checkProgram runs the check of a
+    // Files are opened and made with this passphrase, the live database's. checkProgram runs the check of a
     // backup before a restore (normally the running executable).
-    DatabaseBackup(QByteArray key, QString checkProgram);
+    DatabaseBackup(Passphrase passphrase, QString checkProgram);
     ~DatabaseBackup();
 
     // Writes a copy of the live database to target; an existing target is replaced only on success.
@@ -50,7 +51,7 @@ private:
     bool fail(const QString& what);
     bool fail(const QString& what, const Database& db);
 
-    QByteArray m_key;
+    Passphrase m_passphrase;
     QString m_checkProgram;
     QString m_error;
     bool m_notRegular = false;

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,24 +56,29 @@ std::optional<int> DatabaseKey::libraryRounds()
     return rounds;
 }
 
-QByteArray DatabaseKey::rawKeyFor(const QByteArray& file, const QByteArray& passphrase)
+std::optional<RawKey> DatabaseKey::rawKeyFor(const QByteArray& file, const Passphrase& passphrase)
 {
     const std::optional<int> rounds = libraryRounds();
-    if (!rounds)
-        return {};
+    if (!rounds || isRaw(passphrase.bytes()))
+        return std::nullopt;
     std::array<std::uint8_t, saltBytes> salt{};
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO without O_NONBLOCK waits for a writer, for ever; only a regular file has a salt to read.
+    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return {};
-    const ssize_t read = ::pread(fd, salt.data(), salt.size(), 0);
+        return std::nullopt;
+    struct stat status
+    {
+    };
+    const ssize_t read =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::pread(fd, salt.data(), salt.size(), 0) : -1;
     ::close(fd);
     if (read != static_cast<ssize_t>(salt.size()))
-        return {};
+        return std::nullopt;
 
+    const QByteArray& secret = passphrase.bytes();
     std::array<std::uint8_t, keyBytes> derived{};
-    pbkdf2_hmac_sha1(static_cast<std::size_t>(passphrase.size()),
-                     reinterpret_cast<const std::uint8_t*>(passphrase.constData()), static_cast<unsigned>(*rounds),
-                     salt.size(), salt.data(), derived.size(), derived.data());
+    pbkdf2_hmac_sha1(static_cast<std::size_t>(secret.size()), reinterpret_cast<const std::uint8_t*>(secret.constData()),
+                     static_cast<unsigned>(*rounds), salt.size(), salt.data(), derived.size(), derived.data());
     // Written digit by digit: no copy of the key is left behind anywhere but in what is returned.
     constexpr char digits[] = "0123456789ABCDEF";
     QByteArray raw("x'");
@@ -82,7 +89,7 @@ QByteArray DatabaseKey::rawKeyFor(const QByteArray& file, const QByteArray& pass
     }
     raw.append('\'');
     ::explicit_bzero(derived.data(), derived.size());
-    return raw;
+    return RawKey(std::move(raw));
 }
 
 bool DatabaseKey::isRaw(const QByteArray& key)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Passphrase.h"
+#include "core/RawKey.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -15,11 +18,11 @@ public:
     // says itself: its default for SQLCipher 3 (64,000). Nothing for a library that derives otherwise (SQLCipher 4
     // takes HMAC-SHA512): a key derived here would not open its files, and the passphrase goes to it alone.
     [[nodiscard]] static std::optional<int> libraryRounds();
-    // The raw key for the existing database file as SQLCipher takes it ("x'" and 64 hexadecimal digits and "'"),
-    // or nothing when the file has no salt yet (missing, new and empty, or shorter than a salt) or the library
-    // derives otherwise. A file whose salt is not one (not encrypted, or made otherwise) yields a key that does not
-    // open it.
-    [[nodiscard]] static QByteArray rawKeyFor(const QByteArray& file, const QByteArray& passphrase);
+    // The raw key for the existing database file, or nothing when the file has no salt yet (missing, new and empty,
+    // or shorter than a salt), is no regular file (a FIFO would hold the reading of its salt for ever) or the library
+    // derives otherwise, or when SQLCipher would take the passphrase itself as a raw key. A file whose salt is not one
+    // (not encrypted, or made otherwise) yields a key that does not open it.
+    [[nodiscard]] static std::optional<RawKey> rawKeyFor(const QByteArray& file, const Passphrase& passphrase);
     // Whether SQLCipher takes the key as a raw key rather than as a passphrase: "x'" (or "X'"), 64 hexadecimal digits
     // (or 96, the salt after the key) and "'". Nothing is derived from such a key.
     [[nodiscard]] static bool isRaw(const QByteArray& key);

@@ -134,7 +134,7 @@ TEST_P(ContactSearchTest, FindsWhatIsInTheFileNow)
 
     // Changed through another connection to the same file.
     {
-        Database other(db().path(), QByteArray(BuildSettings::DatabaseKey));
+        Database other(db().path(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(other.connect()) << other.lastErrorMessage().toStdString();
         ASSERT_TRUE(other.execute(QStringLiteral("UPDATE addressbook SET name = 'Nobody' WHERE name = 'Mayer'")));
     }
@@ -177,7 +177,7 @@ TEST_P(ContactSearchTest, ListsTheGroupAgainAsTheFileHoldsItNow)
     expectSameAsTheDatabase(QStringLiteral("2"));
     expectSameAsTheDatabase(QStringLiteral("1"));
     {
-        Database other(db().path(), QByteArray(BuildSettings::DatabaseKey));
+        Database other(db().path(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(other.connect()) << other.lastErrorMessage().toStdString();
         ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM addressbook WHERE name = 'Mayer'")));
     }

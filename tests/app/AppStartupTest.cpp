@@ -86,7 +86,7 @@ TEST_F(Startup, AFileWithoutAnyTableIsANewDatabase)
          }},
         {"encrypted database without tables",
          [](const QString& file) {
-             Database db(file, QByteArray(BuildSettings::DatabaseKey));
+             Database db(file, Passphrase(BuildSettings::DatabaseKey));
              ASSERT_TRUE(db.create());
              ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
              ASSERT_TRUE(db.execute(QStringLiteral("drop table t")));
@@ -113,14 +113,14 @@ TEST_F(Startup, AFileWithoutAnyTableIsANewDatabase)
 TEST_F(Startup, AFileWithTablesButNoVersionIsNoNewDatabase)
 {
     {
-        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database db(m_app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(db.create());
         ASSERT_TRUE(db.execute(QStringLiteral("create table mine (id integer)")));
     }
     m_app.Event_Open();
     ASSERT_FALSE(m_test.dialogs.messages().isEmpty());
     EXPECT_EQ(m_test.dialogs.messages().first(), QStringLiteral("Database Error: 1\n\nno such table: version"));
-    Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+    Database db(m_app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
     ASSERT_TRUE(db.connect());
     EXPECT_EQ(db.select(QStringLiteral("SELECT group_concat(name) FROM sqlite_master"))->Field(0, 0),
               QStringLiteral("mine"));
@@ -129,7 +129,7 @@ TEST_F(Startup, AFileWithTablesButNoVersionIsNoNewDatabase)
 TEST_F(Startup, AnotherKeyReportsError26AndQuitsWithoutAWindow)
 {
     {
-        Database other(m_app.databaseFile(), QByteArrayLiteral("a-different-key-of-thirty-six-chars!"));
+        Database other(m_app.databaseFile(), Passphrase(QByteArrayLiteral("a-different-key-of-thirty-six-chars!")));
         ASSERT_TRUE(other.create());
         ASSERT_TRUE(other.execute(QStringLiteral("create table t (id integer)")));
     }
@@ -179,7 +179,7 @@ TEST_F(Startup, UnreadableSettingsReportAndQuit)
 {
     firstStart();
     {
-        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database db(m_app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(db.connect());
         ASSERT_TRUE(db.execute(QStringLiteral("DROP TABLE settings")));
     }

@@ -43,9 +43,9 @@ const QString restoreDone =
     QStringLiteral("Wiederherstellung erfolgreich.\n\nDamit die Änderungen aktiv werden, muss sich das Programm jetzt "
                    "neu Starten. Das Programm beendet sich deshalb jetzt.");
 
-QByteArray key()
+Passphrase key()
 {
-    return QByteArray(BuildSettings::DatabaseKey);
+    return Passphrase(BuildSettings::DatabaseKey);
 }
 
 QStringList column(Database& db, const QString& sql)
@@ -254,7 +254,7 @@ TEST_F(BackupRestore, AFailedRestoreKeepsTheLiveDatabaseOpenAndUnchanged)
         {"another key",
          [&] {
              const QString file = documents(QStringLiteral("other-key.pref"));
-             Database other(file, QByteArrayLiteral("a-different-key-of-thirty-six-chars!"));
+             Database other(file, Passphrase(QByteArrayLiteral("a-different-key-of-thirty-six-chars!")));
              EXPECT_TRUE(other.create());
              EXPECT_TRUE(DatabaseSchema::create(other, App::dbMyContacts(), VersionText()));
              return file;
@@ -307,6 +307,19 @@ TEST_F(BackupRestore, ACraftedBackupIsRefusedAndTheProgramGoesOn)
          [&] {
              return withSchemaRow(QStringLiteral("crash.pref"), QStringLiteral("version"),
                                   QStringLiteral("CREATE TABLE version AS SELECT * FROM settings"));
+         }},
+        // SQLite tells apart names that differ in any letter but an ASCII one's case: "ſent" (long s) is a table of its
+        // own there, and "sent" in another case where letter case does not count.
+        {"a table there twice, once in another letter case",
+         [&] {
+             const QString file = copyOfBackup(QStringLiteral("twice.pref"));
+             Database db(file, key());
+             EXPECT_TRUE(db.connect());
+             EXPECT_TRUE(db.execute(QStringLiteral("CREATE TABLE \"ſent\" (id integer PRIMARY KEY AUTOINCREMENT, "
+                                                   "receiver varchar, text varchar)")));
+             EXPECT_TRUE(db.execute(QStringLiteral("INSERT INTO \"ſent\" (id, receiver, text) VALUES (7, '0049999', "
+                                                   "'untergeschoben')")));
+             return file;
          }},
         {"no settings table", [&] { return withoutTable(QStringLiteral("settings")); }},
         {"no version table", [&] { return withoutTable(QStringLiteral("version")); }},

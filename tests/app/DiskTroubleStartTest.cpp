@@ -55,7 +55,7 @@ protected:
 
     void makeDatabase(const QString& adminPassword)
     {
-        Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database db(m_app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(db.create());
         ASSERT_TRUE(DatabaseSchema::create(db, App::dbMyContacts(), VersionText()));
         ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET show_assistant = 'False', admin_password = ?"),

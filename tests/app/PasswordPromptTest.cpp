@@ -179,7 +179,7 @@ TEST_F(StartPasswordPrompt, ADatabaseErrorAfterTheRightPasswordKeepsThePromptOpe
 {
     storeSettings({{QStringLiteral("user_password"), QStringLiteral("geheim")}});
     {
-        Database other(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database other(m_app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(other.connect());
         ASSERT_TRUE(other.execute(QStringLiteral("DROP TABLE settings")));
     }

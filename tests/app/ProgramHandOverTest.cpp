@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,8 +12,10 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,8 +61,8 @@ protected:
         ASSERT_EQ(m_running.readLine(), QByteArray("listening\n"));
     }
 
-    // A start of the program with these arguments, to its end.
-    void runProgram(const QStringList& arguments, QProcess& program)
+    // A start of the program with these arguments, to its end, which must come within limitMs.
+    void runProgram(const QStringList& arguments, QProcess& program, int limitMs = 60000)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
@@ -68,7 +71,11 @@ protected:
         program.setProgram(QStringLiteral(KVELTA_PROGRAM));
         program.setArguments(arguments);
         program.start();
-        ASSERT_TRUE(program.waitForFinished(60000));
+        if (!program.waitForFinished(limitMs)) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the start did not end within " << limitMs << " ms";
+        }
     }
 
     QTemporaryDir m_runtime;
@@ -118,19 +125,71 @@ TEST_F(ProgramHandOver, AnOverLongNumberIsRefusedWithAMessageThatSaysSo)
     EXPECT_EQ(m_running.readAllStandardOutput(), QByteArray());
 }
 
-// A folder left at the lock file's place keeps the program from starting: the start names it and how to remove it,
-// instead of saying that the program runs already.
-TEST_F(ProgramHandOver, AFolderAtTheLockPathIsNamedWithHowToRemoveIt)
+// Whatever is left at the lock file's place that is no lock file keeps the program from starting: the start says at
+// once what is in the way and how to remove it, instead of waiting on it or saying that the program runs already, and
+// it writes nothing through a link there.
+TEST_F(ProgramHandOver, WhatIsInTheWayOfTheLockFileIsNamedWithHowToRemoveIt)
 {
     const QString lock = socketPath() + QStringLiteral(".lock");
-    ASSERT_TRUE(QDir().mkpath(lock));
-    QProcess program;
-    runProgram({QStringLiteral("tel:0160 7654321")}, program);
-    EXPECT_EQ(program.exitCode(), 1);
-    const QByteArray said = program.readAllStandardError();
-    EXPECT_TRUE(said.contains(QFile::encodeName(lock) + " is in the way")) << said.toStdString();
-    EXPECT_TRUE(said.contains("rm -r '" + QFile::encodeName(lock) + "'")) << said.toStdString();
-    EXPECT_FALSE(said.contains("running already")) << said.toStdString();
+    const QString target = QDir(m_runtime.path()).filePath(QStringLiteral("target"));
+    const auto link = [&](const QString& to) { ASSERT_TRUE(QFile::link(to, lock)); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        const char* kind;
+        QByteArray removal;
+    };
+    const QByteArray quoted = "'" + QFile::encodeName(lock) + "'";
+    const Case cases[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(lock)); }, "a folder", "rm -r " + quoted},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); }, "a FIFO",
+         "rm " + quoted},
+        {"a symbolic link to a file",
+         [&] {
+             QFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_EQ(file.write("someone's file"), 14);
+             file.close();
+             link(target);
+         },
+         "a symbolic link", "rm " + quoted},
+        {"a symbolic link to nothing", [&] { link(target); }, "a symbolic link", "rm " + quoted},
+        {"a symbolic link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+             link(target);
+         },
+         "a symbolic link", "rm " + quoted},
+    };
+    // What the file at target holds; nothing where there is no file.
+    const auto contents = [&] {
+        QFile file(target);
+        return QFileInfo(target).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const bool wasLink = QFileInfo(lock).isSymLink();
+        const bool wasFolder = QFileInfo(lock).isDir();
+        const bool targetWasThere = QFileInfo::exists(target);
+        const QByteArray before = contents();
+        QProcess program;
+        runProgram({QStringLiteral("tel:0160 7654321")}, program, 5000);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QByteArray said = program.readAllStandardError();
+        EXPECT_TRUE(said.contains(QFile::encodeName(lock) + " is in the way")) << said.toStdString();
+        EXPECT_TRUE(said.contains(QByteArray("It is ") + c.kind + ",")) << said.toStdString();
+        EXPECT_TRUE(said.contains("(" + c.removal + ")")) << said.toStdString();
+        EXPECT_FALSE(said.contains("running already")) << said.toStdString();
+        // What was in the way is there as it was, and nothing was written where a link points.
+        EXPECT_EQ(QFileInfo(lock).isSymLink(), wasLink);
+        EXPECT_EQ(QFileInfo(lock).isDir(), wasFolder);
+        EXPECT_EQ(QFileInfo::exists(target), targetWasThere);
+        EXPECT_EQ(contents(), before);
+        ASSERT_TRUE(wasFolder && !wasLink ? QDir(lock).removeRecursively() : QFile::remove(lock));
+        QFile::remove(target);
+    }
 }
 
 } // namespace

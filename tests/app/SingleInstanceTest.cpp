@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "app/SingleInstanceMessage.h"
 
 #include "testkit/SingleInstancePeer.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,6 +28,48 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The address of the Unix socket at path.
+sockaddr_un socketAddress(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_LT(static_cast<size_t>(name.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, name.constData(),
+                std::min(static_cast<size_t>(name.size()), sizeof(address.sun_path) - 1));
+    return address;
+}
+
+// A connection to the Unix socket at path, made as a later start makes it; -1 where none could be made.
+int connectTo(const QString& path)
+{
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = socketAddress(path);
+    if (connection >= 0 && ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+// What arrives on the connection until the other end closes it (10 seconds at most); closes it then.
+QByteArray readToEnd(int connection)
+{
+    QByteArray received;
+    for (;;) {
+        pollfd watched{connection, POLLIN, 0};
+        if (::poll(&watched, 1, 10000) <= 0)
+            break;
+        char chunk[64];
+        const ssize_t read = ::recv(connection, chunk, sizeof(chunk), 0);
+        if (read <= 0)
+            break;
+        received.append(chunk, read);
+    }
+    ::close(connection);
+    return received;
+}
 
 class SingleInstanceSocket : public ::testing::Test
 {
@@ -100,12 +144,8 @@ TEST_F(SingleInstanceSocket, TakesOverTheSocketOfAnInstanceThatCrashed)
     // A socket file that nobody listens on any more.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(name());
-    ASSERT_LT(static_cast<size_t>(path.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const sockaddr_un address = socketAddress(name());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     ::close(fd);
     ASSERT_TRUE(QFile::exists(name()));
 
@@ -247,6 +287,64 @@ TEST_F(SingleInstanceSocket, IdleConnectionsAreClosedAndTheirNumberIsBounded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == 1; }));
 }
 
+// A start that gives up on its answer shuts down its writing side and may stay connected a moment longer: the running
+// one counts it as gone and passes over its line, even where it sees that line only now.
+TEST_F(SingleInstanceSocket, ALineWhoseSenderShutDownItsWritingIsPassedOver)
+{
+    QProcess& running = start(name(), QStringLiteral("0100"));
+    running.start();
+    ASSERT_TRUE(waitForListening(running));
+    const pid_t pid = static_cast<pid_t>(running.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const int connection = connectTo(name());
+    EXPECT_GE(connection, 0);
+    const QByteArray line = "number 0111\n";
+    EXPECT_EQ(::send(connection, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL), line.size());
+    EXPECT_EQ(::shutdown(connection, SHUT_WR), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    // The running one closes the connection without an answer.
+    EXPECT_EQ(readToEnd(connection), QByteArray());
+    SingleInstance later(name());
+    EXPECT_EQ(later.forward(QStringLiteral("0222")), SingleInstance::Forwarding::Delivered);
+    EXPECT_EQ(SingleInstancePeer::outputUntil(running, "0222\n"), QByteArray("number 0222\n"));
+}
+
+// The longest message goes from a later start to the running one whole; one byte more is refused by the start and not
+// sent.
+TEST_F(SingleInstanceSocket, AMessageOfTheLargestSizeIsHandedOver)
+{
+    SingleInstance running(name());
+    ASSERT_TRUE(running.listen());
+    QSignalSpy numbers(&running, &SingleInstance::numberReceived);
+    // "number ", the number, "\n".
+    const qsizetype room = SingleInstanceMessage::maxBytes - 8;
+    struct Case
+    {
+        const char* name;
+        QString number;
+        SingleInstance::Forwarding forwarding;
+    };
+    const Case cases[] = {
+        {"digits", QString(room, QLatin1Char('1')), SingleInstance::Forwarding::Delivered},
+        {"characters of two bytes", QString(room / 2, QChar(0x00C4)), SingleInstance::Forwarding::Delivered},
+        {"one byte more", QString(room + 1, QLatin1Char('1')), SingleInstance::Forwarding::TooLong},
+    };
+    int delivered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool fits = c.forwarding == SingleInstance::Forwarding::Delivered;
+        EXPECT_EQ(SingleInstanceMessage::write(c.number).size(), SingleInstanceMessage::maxBytes + (fits ? 0 : 1));
+        SingleInstance later(name());
+        EXPECT_EQ(later.forward(c.number), c.forwarding);
+        if (!fits)
+            continue;
+        ++delivered;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return numbers.count() == delivered; }));
+        EXPECT_EQ(numbers.last().at(0).toString(), c.number);
+    }
+    EXPECT_FALSE(QTest::qWaitFor([&] { return numbers.count() > delivered; }, 300));
+}
+
 // Whether a user other than the owner may pass through every folder on the way to path.
 bool othersMayEnter(const QString& path)
 {
@@ -276,38 +374,71 @@ std::unique_ptr<QTemporaryDir> folderOthersMayEnter()
     return nullptr;
 }
 
-TEST_F(SingleInstanceSocket, NothingIsHandedToAProgramOfAnotherUser)
+// The running instance in a process of another user (nobody), on a socket in a folder that user may enter; the test
+// runs as the superuser, who alone can start it so.
+class SingleInstanceOfAnotherUser : public SingleInstanceSocket
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only the superuser can run a program as another user here";
-    const std::unique_ptr<QTemporaryDir> folder = folderOthersMayEnter();
-    ASSERT_NE(folder, nullptr) << "no temporary folder that another user may enter";
-    QTemporaryDir& shared = *folder;
-    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
-    const QString socket = QDir(shared.path()).filePath(QStringLiteral("kvelta.socket"));
-    QProcess& other = start(socket, QStringLiteral("0999"));
-    // The other user may not enter the folder this test program was built in (a checkout in a private folder),
-    // so it runs its own copy from the shared folder.
-    const QString program = QDir(shared.path()).filePath(QStringLiteral("other-user-start"));
-    ASSERT_TRUE(QFile::copy(other.program(), program));
-    ASSERT_TRUE(
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-    other.setProgram(program);
-    other.setWorkingDirectory(shared.path());
-    other.setChildProcessModifier([] {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(99);
-    });
-    other.start();
-    ASSERT_TRUE(waitForListening(other)) << other.exitCode();
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser can run a program as another user here";
+        m_shared = folderOthersMayEnter();
+        ASSERT_NE(m_shared, nullptr) << "no temporary folder that another user may enter";
+        ASSERT_TRUE(QFile::setPermissions(m_shared->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                QFile::ReadOther | QFile::WriteOther |
+                                                                QFile::ExeOther));
+        QProcess& other = start(socket(), QStringLiteral("0999"));
+        // The other user may not enter the folder this test program was built in (a checkout in a private folder),
+        // so it runs its own copy from the shared folder.
+        const QString program = QDir(m_shared->path()).filePath(QStringLiteral("other-user-start"));
+        ASSERT_TRUE(QFile::copy(other.program(), program));
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        other.setProgram(program);
+        other.setWorkingDirectory(m_shared->path());
+        other.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+        other.start();
+        ASSERT_TRUE(waitForListening(other)) << other.exitCode();
+        m_other = &other;
+    }
 
-    SingleInstance mine(socket);
+    [[nodiscard]] QString socket() const { return QDir(m_shared->path()).filePath(QStringLiteral("kvelta.socket")); }
+
+    // What the other user's instance has received, once it has ended.
+    QByteArray receivedByOther()
+    {
+        m_other->closeWriteChannel();
+        EXPECT_TRUE(m_other->waitForFinished(10000));
+        return m_other->readAll();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_shared;
+    QProcess* m_other = nullptr;
+};
+
+TEST_F(SingleInstanceOfAnotherUser, NothingIsHandedToIt)
+{
+    SingleInstance mine(socket());
     EXPECT_EQ(mine.forward(QStringLiteral("0111")), SingleInstance::Forwarding::Failed);
     EXPECT_FALSE(mine.listen());
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(other.readAll(), QByteArray());
+    EXPECT_EQ(receivedByOther(), QByteArray());
+}
+
+// The superuser reaches any socket, and so stands here for a user who may connect to another's: the running instance
+// takes nothing from them, though their line is a message of its own kind.
+TEST_F(SingleInstanceOfAnotherUser, ItTakesNothingFromThisUser)
+{
+    const int connection = connectTo(socket());
+    ASSERT_GE(connection, 0);
+    // The line goes out unless the running one has closed the connection already.
+    const QByteArray line = "number 0111\n";
+    static_cast<void>(::send(connection, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL));
+    EXPECT_EQ(readToEnd(connection), QByteArray());
+    EXPECT_EQ(receivedByOther(), QByteArray());
 }
 
 // Restores one environment variable when it goes.

@@ -44,7 +44,7 @@ protected:
     // The stored row, read by a connection of its own.
     QString column(const char* name)
     {
-        Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database db(databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         EXPECT_TRUE(db.connect());
         const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT * FROM settings"));
         EXPECT_TRUE(rows && rows->RecordCount() == 1);
@@ -105,7 +105,7 @@ TEST_F(PasswordMigration, DigestsAndEmptyPasswordsAreLeftAsTheyAre)
     m_app.Event_Open();
     EXPECT_EQ(column("admin_password"), digest);
     EXPECT_EQ(column("user_password"), QString());
-    Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+    Database db(databaseFile(), Passphrase(BuildSettings::DatabaseKey));
     ASSERT_TRUE(db.connect());
     EXPECT_EQ(db.select(QStringLiteral("SELECT user_password IS NULL FROM settings"))->Field(0, 0),
               QStringLiteral("1"));
@@ -117,7 +117,7 @@ TEST_F(PasswordMigration, AFailedRewriteIsReportedAndTheClearPasswordStillWorks)
 {
     setStoredSetting("user_password", QStringLiteral("Geheim"));
     {
-        Database db(databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database db(databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(db.connect());
         ASSERT_TRUE(db.execute(QStringLiteral(
             "CREATE TRIGGER keep BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'kein Schreiben'); END")));
@@ -175,7 +175,7 @@ TEST_F(PasswordMigration, ADamagedStoredPasswordIsReportedAndEndsTheStart)
         EXPECT_EQ(winMainPassword::existing(), nullptr);
         EXPECT_EQ(winMain::existing(), nullptr);
         // Never taken for a clear-text password and stored anew.
-        Database db(app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database db(app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(db.connect());
         EXPECT_EQ(db.select(QStringLiteral("SELECT %1 FROM settings").arg(QLatin1String(c.column)))->Field(0, 0),
                   c.stored);

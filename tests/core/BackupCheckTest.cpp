@@ -86,9 +86,10 @@ TEST_F(BackupCheckProcess, TheCheckGetsItsModeAndBothFiles)
 // HMAC of a page it changes.
 const QByteArray rawKey = QByteArray(32, '\x5a');
 
-QByteArray rawKeyText()
+// The key given as a passphrase, in the form that SQLCipher takes as a raw key.
+Passphrase rawKeyText()
 {
-    return "x'" + rawKey.toHex() + "'";
+    return Passphrase("x'" + rawKey.toHex() + "'");
 }
 
 // Sets the page count in the header of an encrypted file, as a crafted file may. SQLCipher 3 keeps a page as its

@@ -173,7 +173,7 @@ protected:
     Database& make(const char* version)
     {
         m_db = std::make_unique<Database>(QDir(m_dir.path()).filePath(QStringLiteral("old.pref")),
-                                          QByteArray(BuildSettings::DatabaseKey));
+                                          Passphrase(BuildSettings::DatabaseKey));
         EXPECT_TRUE(m_db->create());
         const QString v = QString::fromLatin1(version);
         const double number = v.toDouble();
@@ -300,7 +300,7 @@ TEST_F(OldDatabase, TheTablesOfAVersionAreThoseItsFilesHold)
     };
     for (const char* version : {"1.00", "1.10", "1.20", "1.21", "1.99"}) {
         SCOPED_TRACE(version);
-        Database made(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")), QByteArray(BuildSettings::DatabaseKey));
+        Database made(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(made.create());
         ASSERT_TRUE(DatabaseSchema::createTables(made, QString::fromLatin1(version), QStringLiteral("2.00")));
         EXPECT_EQ(layout(made), layout(make(version)));
@@ -315,7 +315,7 @@ TEST_F(OldDatabase, TheTablesOfAVersionAreThoseItsFilesHold)
     TempDatabase current;
     for (const char* version : {"2.00", "2.10"}) {
         SCOPED_TRACE(version);
-        Database made(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")), QByteArray(BuildSettings::DatabaseKey));
+        Database made(QDir(m_dir.path()).filePath(QStringLiteral("made.pref")), Passphrase(BuildSettings::DatabaseKey));
         ASSERT_TRUE(made.create());
         ASSERT_TRUE(DatabaseSchema::createTables(made, QString::fromLatin1(version), QStringLiteral("2.00")));
         EXPECT_EQ(layout(made), layout(current.db()));

@@ -23,7 +23,9 @@ class DatabaseFile : public ::testing::Test
 {
 protected:
     QString path(const QString& name = QStringLiteral("test.pref")) const { return QDir(m_dir.path()).filePath(name); }
-    static QByteArray key() { return QByteArray(BuildSettings::DatabaseKey); }
+    static Passphrase passphrase() { return Passphrase(BuildSettings::DatabaseKey); }
+    // The passphrase's text, for SQLCipher's own connections.
+    static QByteArray key() { return passphrase().bytes(); }
 
     QTemporaryDir m_dir;
 };
@@ -31,7 +33,7 @@ protected:
 TEST_F(DatabaseFile, WritesNothingInTheClear)
 {
     {
-        Database db(path(), key());
+        Database db(path(), passphrase());
         ASSERT_TRUE(db.create());
         ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer PRIMARY KEY, v varchar)")));
         ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("geheim-0049111")}));
@@ -48,17 +50,17 @@ TEST_F(DatabaseFile, WritesNothingInTheClear)
 TEST_F(DatabaseFile, ConnectWithAnotherKeyFailsWithCode26)
 {
     {
-        Database db(path(), key());
+        Database db(path(), passphrase());
         ASSERT_TRUE(db.create());
         ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
     }
-    Database other(path(), QByteArrayLiteral("a-different-key-of-thirty-six-chars!"));
+    Database other(path(), Passphrase(QByteArrayLiteral("a-different-key-of-thirty-six-chars!")));
     EXPECT_FALSE(other.connect());
     EXPECT_EQ(other.lastErrorCode(), 26);
     EXPECT_EQ(other.lastErrorMessage(), QStringLiteral("file is encrypted or is not a database"));
     EXPECT_FALSE(other.isOpen());
 
-    Database same(path(), key());
+    Database same(path(), passphrase());
     EXPECT_TRUE(same.connect());
     EXPECT_EQ(same.lastErrorCode(), 0);
 }
@@ -70,24 +72,24 @@ TEST_F(DatabaseFile, CreateRefusesAnExistingFileAndConnectAMissingOne)
     existing.write("not a database");
     existing.close();
 
-    Database db(path(), key());
+    Database db(path(), passphrase());
     EXPECT_FALSE(db.create());
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("not a database"));
     existing.close();
-    Database missing(path(QStringLiteral("missing.pref")), key());
+    Database missing(path(QStringLiteral("missing.pref")), passphrase());
     EXPECT_FALSE(missing.connect());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.pref"))));
 }
 
 TEST_F(DatabaseFile, ANewFileIsForItsOwnerOnlyAndAFailedOneIsGone)
 {
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.create());
     ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
     EXPECT_EQ(QFile::permissions(path()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
-    Database nowhere(path(QStringLiteral("no-such-folder/new.pref")), key());
+    Database nowhere(path(QStringLiteral("no-such-folder/new.pref")), passphrase());
     EXPECT_FALSE(nowhere.create());
     EXPECT_NE(nowhere.lastErrorCode(), 0);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("no-such-folder/new.pref"))));
@@ -95,7 +97,7 @@ TEST_F(DatabaseFile, ANewFileIsForItsOwnerOnlyAndAFailedOneIsGone)
 
 TEST_F(DatabaseFile, BoundValuesStayData)
 {
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.create());
     ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer PRIMARY KEY AUTOINCREMENT, v varchar)")));
     const QString hostile = QStringLiteral("x'); DROP TABLE t; --  \"Grüße\" 😀");
@@ -110,7 +112,7 @@ TEST_F(DatabaseFile, BoundValuesStayData)
 
 TEST_F(DatabaseFile, RefusesMoreThanOneStatementAndWrongValueCounts)
 {
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.create());
     ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
     EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO t VALUES ('a'); DROP TABLE t")));
@@ -123,7 +125,7 @@ TEST_F(DatabaseFile, RefusesMoreThanOneStatementAndWrongValueCounts)
 
 TEST_F(DatabaseFile, RollbackUndoesTheTransactionAndKeepsTheError)
 {
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.create());
     ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
     ASSERT_TRUE(db.begin());
@@ -139,7 +141,7 @@ TEST_F(DatabaseFile, RollbackUndoesTheTransactionAndKeepsTheError)
 
 TEST_F(DatabaseFile, NullsAndMissingColumnsReadAsEmptyText)
 {
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.create());
     ASSERT_TRUE(db.execute(QStringLiteral("create table t (a varchar, b integer)")));
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t VALUES (NULL, 42)")));
@@ -151,34 +153,16 @@ TEST_F(DatabaseFile, NullsAndMissingColumnsReadAsEmptyText)
     EXPECT_EQ(rows->Field(5, QStringLiteral("b")), QString());
 }
 
-TEST_F(DatabaseFile, AttachesAFileWithTheSameKey)
-{
-    Database backup(path(QStringLiteral("backup.pref")), key());
-    ASSERT_TRUE(backup.create());
-    ASSERT_TRUE(backup.execute(QStringLiteral("create table t (v varchar)")));
-    backup.close();
-
-    Database db(path(), key());
-    ASSERT_TRUE(db.create());
-    ASSERT_TRUE(db.attach(path(QStringLiteral("backup.pref")), QStringLiteral("BackupDB")));
-    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO \"BackupDB\".\"t\" VALUES ('x')")));
-    ASSERT_TRUE(db.detach(QStringLiteral("BackupDB")));
-    db.close();
-
-    ASSERT_TRUE(backup.connect());
-    EXPECT_EQ(backup.select(QStringLiteral("SELECT v FROM t"))->Field(0, 0), QStringLiteral("x"));
-}
-
 TEST_F(DatabaseFile, AConnectionBegunAheadReadsTheFile)
 {
     {
-        Database db(path(), key());
+        Database db(path(), passphrase());
         ASSERT_TRUE(db.create());
         ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
         ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("eins")}));
     }
-    Database db(path(), key());
-    db.takeOver(Database::connectAhead(path(), key()));
+    Database db(path(), passphrase());
+    db.takeOver(Database::connectAhead(path(), passphrase()));
     ASSERT_TRUE(db.connect());
     EXPECT_EQ(db.lastErrorCode(), 0);
     const std::optional<RecordSet> rows = db.select(QStringLiteral("SELECT v FROM t"));
@@ -193,13 +177,13 @@ TEST_F(DatabaseFile, AConnectionBegunAheadReadsTheFile)
 TEST_F(DatabaseFile, AConnectionBegunAheadGivesWayToAFileReplacedMeanwhile)
 {
     for (const QString& name : {QStringLiteral("a.pref"), QStringLiteral("b.pref")}) {
-        Database db(path(name), key());
+        Database db(path(name), passphrase());
         ASSERT_TRUE(db.create());
         ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
         ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {name}));
     }
-    Database db(path(QStringLiteral("a.pref")), key());
-    db.takeOver(Database::connectAhead(path(QStringLiteral("a.pref")), key()));
+    Database db(path(QStringLiteral("a.pref")), passphrase());
+    db.takeOver(Database::connectAhead(path(QStringLiteral("a.pref")), passphrase()));
     // A restore puts another file in its place before the start connects.
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("a.pref"))));
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("b.pref")), path(QStringLiteral("a.pref"))));
@@ -212,11 +196,11 @@ TEST_F(DatabaseFile, AConnectionBegunAheadGivesWayToAFileReplacedMeanwhile)
 TEST_F(DatabaseFile, AConnectionBegunAheadReportsWhatConnectWould)
 {
     {
-        Database db(path(), key());
+        Database db(path(), passphrase());
         ASSERT_TRUE(db.create());
         ASSERT_TRUE(db.execute(QStringLiteral("create table t (id integer)")));
     }
-    const QByteArray otherKey = QByteArrayLiteral("a-different-key-of-thirty-six-chars!");
+    const Passphrase otherKey(QByteArrayLiteral("a-different-key-of-thirty-six-chars!"));
     Database other(path(), otherKey);
     other.takeOver(Database::connectAhead(path(), otherKey));
     EXPECT_FALSE(other.connect());
@@ -224,15 +208,22 @@ TEST_F(DatabaseFile, AConnectionBegunAheadReportsWhatConnectWould)
     EXPECT_EQ(other.lastErrorMessage(), QStringLiteral("file is encrypted or is not a database"));
     EXPECT_FALSE(other.isOpen());
 
-    Database missing(path(QStringLiteral("missing.pref")), key());
-    missing.takeOver(Database::connectAhead(path(QStringLiteral("missing.pref")), key()));
+    Database missing(path(QStringLiteral("missing.pref")), passphrase());
+    missing.takeOver(Database::connectAhead(path(QStringLiteral("missing.pref")), passphrase()));
     EXPECT_FALSE(missing.connect());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.pref"))));
 
     // Begun and never taken: the connection is closed with what holds it.
-    static_cast<void>(Database::connectAhead(path(), key()));
-    Database same(path(), key());
+    static_cast<void>(Database::connectAhead(path(), passphrase()));
+    Database same(path(), passphrase());
     EXPECT_TRUE(same.connect());
+}
+
+// The raw key derived here for the file, as SQLCipher takes it; empty where none is.
+QByteArray derivedKey(const QString& file, const QByteArray& passphrase)
+{
+    const std::optional<RawKey> key = DatabaseKey::rawKeyFor(QFile::encodeName(file), Passphrase(passphrase));
+    return key ? key->bytes() : QByteArray();
 }
 
 // Runs the statements on a connection of SQLCipher's own, opened with that key; the first column of the last
@@ -269,7 +260,7 @@ std::optional<QStringList> withKey(const QString& file, const QByteArray& key, c
 TEST_F(DatabaseFile, TheKeyDerivedHereIsTheKeySQLCipherDerivesFromThePassphrase)
 {
     ASSERT_TRUE(withKey(path(), key(), {"CREATE TABLE t (v varchar)", "INSERT INTO t VALUES ('eins')"}));
-    const QByteArray raw = DatabaseKey::rawKeyFor(QFile::encodeName(path()), key());
+    const QByteArray raw = derivedKey(path(), key());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^x'[0-9A-F]{64}'$")).match(QString::fromLatin1(raw)).hasMatch())
         << raw.constData();
     // What one writes, the other reads, both ways.
@@ -278,13 +269,13 @@ TEST_F(DatabaseFile, TheKeyDerivedHereIsTheKeySQLCipherDerivesFromThePassphrase)
     EXPECT_EQ(withKey(path(), key(), {"SELECT v FROM t"}),
               QStringList({QStringLiteral("eins"), QStringLiteral("zwei")}));
     // Another passphrase gives another key, which opens nothing; and the salt is the file's own.
-    const QByteArray other = DatabaseKey::rawKeyFor(QFile::encodeName(path()), "a-different-key-of-thirty-six-chars!");
+    const QByteArray other = derivedKey(path(), "a-different-key-of-thirty-six-chars!");
     EXPECT_NE(other, raw);
     EXPECT_FALSE(withKey(path(), other, {"SELECT v FROM t"}));
     ASSERT_TRUE(withKey(path(QStringLiteral("second.pref")), key(), {"CREATE TABLE t (v varchar)"}));
-    EXPECT_NE(DatabaseKey::rawKeyFor(QFile::encodeName(path(QStringLiteral("second.pref"))), key()), raw);
+    EXPECT_NE(derivedKey(path(QStringLiteral("second.pref")), key()), raw);
     // The program's own connections open it too, and see what was written.
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.connect());
     EXPECT_EQ(db.select(QStringLiteral("SELECT count(*) FROM t"))->Field(0, 0), QStringLiteral("2"));
 }
@@ -314,7 +305,7 @@ TEST_F(DatabaseFile, TheKeyDerivedHereKeepsItsBytes)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(c.salt + QByteArray(4080, 'a')), 4096);
         file.close();
-        EXPECT_EQ(DatabaseKey::rawKeyFor(QFile::encodeName(path()), c.passphrase), QByteArray(c.key));
+        EXPECT_EQ(derivedKey(path(), c.passphrase), QByteArray(c.key));
     }
 }
 
@@ -338,7 +329,7 @@ TEST_F(DatabaseFile, OpensWithTheKeyDerivedHereAtTheFirstTry)
 {
     // A file made by the program, and one made by SQLCipher from the passphrase as its command line tool makes it.
     {
-        Database made(path(QStringLiteral("program.pref")), key());
+        Database made(path(QStringLiteral("program.pref")), passphrase());
         ASSERT_TRUE(made.create());
         ASSERT_TRUE(made.execute(QStringLiteral("create table t (v varchar)")));
         EXPECT_FALSE(made.keyDerivedHere());
@@ -346,11 +337,11 @@ TEST_F(DatabaseFile, OpensWithTheKeyDerivedHereAtTheFirstTry)
     ASSERT_TRUE(withKey(path(QStringLiteral("library.pref")), key(), {"CREATE TABLE t (v varchar)"}));
     for (const QString& name : {QStringLiteral("program.pref"), QStringLiteral("library.pref")}) {
         SCOPED_TRACE(name.toStdString());
-        Database db(path(name), key());
+        Database db(path(name), passphrase());
         ASSERT_TRUE(db.connect());
         EXPECT_TRUE(db.keyDerivedHere());
-        Database ahead(path(name), key());
-        ahead.takeOver(Database::connectAhead(path(name), key()));
+        Database ahead(path(name), passphrase());
+        ahead.takeOver(Database::connectAhead(path(name), passphrase()));
         ASSERT_TRUE(ahead.connect());
         EXPECT_TRUE(ahead.keyDerivedHere());
         ahead.close();
@@ -360,21 +351,20 @@ TEST_F(DatabaseFile, OpensWithTheKeyDerivedHereAtTheFirstTry)
 
 TEST_F(DatabaseFile, AFileWithoutItsSaltYetHasNoKeyDerivedHere)
 {
-    const QByteArray missing = QFile::encodeName(path(QStringLiteral("missing.pref")));
-    EXPECT_TRUE(DatabaseKey::rawKeyFor(missing, key()).isEmpty());
+    EXPECT_TRUE(derivedKey(path(QStringLiteral("missing.pref")), key()).isEmpty());
     for (const int bytes : {0, 15}) {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(QByteArray(bytes, 'a')), bytes);
         file.close();
-        EXPECT_TRUE(DatabaseKey::rawKeyFor(QFile::encodeName(path()), key()).isEmpty()) << bytes << " bytes";
+        EXPECT_TRUE(derivedKey(path(), key()).isEmpty()) << bytes << " bytes";
     }
     // A file that is not a database of ours is refused as before, the key derived here or not.
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(QByteArray(4096, 'a')), 4096);
     file.close();
-    Database db(path(), key());
+    Database db(path(), passphrase());
     EXPECT_FALSE(db.connect());
     EXPECT_EQ(db.lastErrorCode(), 26);
     EXPECT_FALSE(db.isOpen());
@@ -383,7 +373,7 @@ TEST_F(DatabaseFile, AFileWithoutItsSaltYetHasNoKeyDerivedHere)
 TEST_F(DatabaseFile, AnotherConnectionTakesTheKeyAsItIsAndCountsItsOwnCommits)
 {
     {
-        Database made(path(), key());
+        Database made(path(), passphrase());
         ASSERT_TRUE(made.create());
         ASSERT_TRUE(made.execute(QStringLiteral("create table t (v varchar)")));
         // A file just made has had no key derived here: the other connection derives its own.
@@ -391,10 +381,10 @@ TEST_F(DatabaseFile, AnotherConnectionTakesTheKeyAsItIsAndCountsItsOwnCommits)
         ASSERT_TRUE(other->connect());
         ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {QStringLiteral("eins")}));
     }
-    Database opened(path(), key());
+    Database opened(path(), passphrase());
     ASSERT_TRUE(opened.connect());
-    Database ahead(path(), key());
-    ahead.takeOver(Database::connectAhead(path(), key()));
+    Database ahead(path(), passphrase());
+    ahead.takeOver(Database::connectAhead(path(), passphrase()));
     ASSERT_TRUE(ahead.connect());
     for (Database* db : {&opened, &ahead}) {
         std::unique_ptr<Database> other = db->another();
@@ -414,7 +404,7 @@ TEST_F(DatabaseFile, AnotherConnectionTakesTheKeyAsItIsAndCountsItsOwnCommits)
 
 TEST_F(DatabaseFile, AWaitForALockEndsWhenAskedToStop)
 {
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.create());
     ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
     std::unique_ptr<Database> other = db.another();

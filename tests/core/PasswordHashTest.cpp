@@ -36,6 +36,22 @@ TEST(PasswordHashCheck, StoredDigestsKeepMatching)
     EXPECT_FALSE(PasswordHash::matches(QStringLiteral("geheim apfel"), stored));
 }
 
+// A later version may raise the count: a digest is checked with the count stored beside it, not with the count this
+// version writes, in both directions.
+TEST(PasswordHashCheck, ADigestIsCheckedWithItsOwnCount)
+{
+    // Written once by an independent PBKDF2-HMAC-SHA256 (salt 00 01 ... 0f) of "geheim äpfel" with 250,000 rounds.
+    const QString stored =
+        QStringLiteral("$pbkdf2-sha256$i=250000$AAECAwQFBgcICQoLDA0ODw==$g3YoSiqYN0va4elNg4kloWTbqr+6EM7482Khdt0cEj4=");
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("Geheim ÄPFEL"), stored));
+    // The same digest under the count written here is another password's.
+    QString relabelled = stored;
+    relabelled.replace(QStringLiteral("i=250000"), QStringLiteral("i=100000"));
+    EXPECT_TRUE(PasswordHash::isHash(relabelled));
+    EXPECT_FALSE(PasswordHash::matches(QStringLiteral("Geheim ÄPFEL"), relabelled));
+}
+
 TEST(PasswordHashCheck, DigestsAreSaltedAndHaveTheDocumentedForm)
 {
     const QString first = PasswordHash::make(QStringLiteral("geheim"));

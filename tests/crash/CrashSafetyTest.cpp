@@ -18,9 +18,9 @@ namespace {
 
 namespace Work = CrashHelper::Work;
 
-QByteArray key()
+Passphrase key()
 {
-    return QByteArray(BuildSettings::DatabaseKey);
+    return Passphrase(BuildSettings::DatabaseKey);
 }
 
 void addContacts(Database& db, int count, const QString& prefix)

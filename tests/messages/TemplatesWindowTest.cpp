@@ -34,7 +34,7 @@ protected:
     // What a fresh connection to the file reads: what a restart of the program would show.
     [[nodiscard]] QStringList storedAfterRestart() const
     {
-        Database again(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+        Database again(m_app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
         if (!again.connect())
             return {QStringLiteral("<cannot connect>")};
         return MessageTemplates(again).load().value_or(QStringList{QStringLiteral("<unreadable>")});

@@ -34,7 +34,7 @@ void AppFixture::closeAssistantWhenShown()
 
 void AppFixture::setStoredSetting(const QString& column, const QString& value)
 {
-    Database db(m_app.databaseFile(), QByteArray(BuildSettings::DatabaseKey));
+    Database db(m_app.databaseFile(), Passphrase(BuildSettings::DatabaseKey));
     ASSERT_TRUE(db.connect());
     ASSERT_TRUE(db.execute(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {value}));
 }

@@ -25,9 +25,9 @@ namespace {
 // A helper that nobody killed stops by itself.
 constexpr int lifetimeMs = 60000;
 
-QByteArray key()
+Passphrase key()
 {
-    return QByteArray(BuildSettings::DatabaseKey);
+    return Passphrase(BuildSettings::DatabaseKey);
 }
 
 void say(const char* line)

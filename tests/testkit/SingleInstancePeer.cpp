@@ -35,6 +35,8 @@ std::optional<int> runIfRequested(int argc, char** argv)
     case SingleInstance::Forwarding::Delivered:
         return 0;
     case SingleInstance::Forwarding::Failed:
+    case SingleInstance::Forwarding::TooLong:
+    case SingleInstance::Forwarding::LockBlocked:
         return 1;
     case SingleInstance::Forwarding::NoInstance:
         break;

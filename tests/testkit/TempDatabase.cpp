@@ -12,7 +12,7 @@
 
 TempDatabase::TempDatabase()
     : m_db(std::make_unique<Database>(QDir(m_dir.path()).filePath(QStringLiteral("net.kvelta.pref")),
-                                      QByteArray(BuildSettings::DatabaseKey)))
+                                      Passphrase(BuildSettings::DatabaseKey)))
 {
     EXPECT_TRUE(m_db->create()) << m_db->lastErrorMessage().toStdString();
     EXPECT_TRUE(DatabaseSchema::create(*m_db, App::dbMyContacts(), VersionText()))
