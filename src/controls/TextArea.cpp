@@ -57,13 +57,17 @@ QTextCharFormat withSoftBreak(QTextCharFormat format, bool soft)
 }
 
 // QTextDocument makes a paragraph of these, whatever the text around them: taken as the line ends they stand for,
-// so that every character of a text put in is either kept in a paragraph or is a line end.
+// so that every character of a text put in is either kept in a paragraph or is a line end. A text without them is
+// not copied.
 QString withLineEnds(QString text)
 {
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
-            c = QLatin1Char('\n');
-    }
+    const auto makesParagraph = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+    };
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), makesParagraph) - text.cbegin();
+    if (first == text.size())
+        return text;
+    std::replace_if(text.begin() + first, text.end(), makesParagraph, QChar(QLatin1Char('\n')));
     return text;
 }
 
@@ -116,19 +120,26 @@ std::vector<Paragraph> paragraphsOf(QStringView text)
 
 // Writes a text (LF line ends) at the cursor, its first paragraph continuing whatever precedes it. Each character
 // and each separator gets its format explicitly: Qt would give them the format at the cursor, which is a soft
-// break's where the cursor stands in a piece emptied within the edit.
-void writeText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format)
+// break's where the cursor stands in a piece emptied within the edit. The text goes in whole, as Qt puts in a text
+// of lines, which shares or copies it once; the soft breaks are made in it afterwards, from the last, so that the
+// offsets of those before still hold.
+void writeText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format)
 {
     const QTextCharFormat plain = withSoftBreak(format, false);
     const QTextCharFormat softBreak = withSoftBreak(format, true);
     const QTextBlockFormat paragraph = cursor.blockFormat();
+    const int start = cursor.position();
+    cursor.insertText(text, plain);
     const std::vector<Paragraph> paragraphs = paragraphsOf(text);
-    for (size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock(paragraph, paragraphs[i].continuesLine ? softBreak : plain);
-        if (!paragraphs[i].text.isEmpty())
-            cursor.insertText(paragraphs[i].text.toString(), plain);
+    int breaks = 0;
+    for (auto at = paragraphs.rbegin(); at != paragraphs.rend(); ++at) {
+        if (!at->continuesLine)
+            continue;
+        cursor.setPosition(start + static_cast<int>(at->text.data() - text.data()));
+        cursor.insertBlock(paragraph, softBreak);
+        ++breaks;
     }
+    cursor.setPosition(start + static_cast<int>(text.size()) + breaks);
 }
 
 void removeSeparator(QTextCursor& editor, int separator)
@@ -227,22 +238,36 @@ QString TextArea::text() const
 
 QString TextArea::plainText() const
 {
+    if (m_plainText.isNull())
+        m_plainText = joinedText();
+    return m_plainText;
+}
+
+QString TextArea::joinedText() const
+{
     // The raw text, not toPlainText(): that gives a no-break space as a blank and a line separator as a line end,
     // which the user did not put in. Each paragraph after the first has its separator just before it: a line end,
-    // or a soft break that is no character.
-    const QString raw = document()->toRawText();
-    QString joined;
-    joined.reserve(raw.size());
+    // or a soft break that is no character and goes. The text moves up over those in place, so that a text of
+    // megabytes is copied from the document once.
+    QString text = document()->toRawText();
+    QChar* const chars = text.data();
+    qsizetype kept = 0;
     qsizetype from = 0;
+    const auto keep = [&](qsizetype to) {
+        if (kept != from)
+            std::copy(chars + from, chars + to, chars + kept);
+        kept += to - from;
+    };
     for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
         const qsizetype separator = block.position() - 1;
-        joined.append(QStringView(raw).sliced(from, separator - from));
-        if (!continuesLine(block))
-            joined.append(QLatin1Char('\n'));
+        keep(separator);
         from = separator + 1;
+        if (!continuesLine(block))
+            chars[kept++] = QLatin1Char('\n');
     }
-    joined.append(QStringView(raw).sliced(from));
-    return joined;
+    keep(text.size());
+    text.truncate(kept);
+    return text;
 }
 
 void TextArea::setText(const QString& text)
@@ -256,9 +281,10 @@ void TextArea::setText(const QString& text)
     doc->setUndoRedoEnabled(false);
     QTextCursor writer(doc);
     writer.beginEditBlock();
-    writer.select(QTextCursor::Document);
-    writer.removeSelectedText();
+    doc->clear();
     writeText(writer, shown, QTextCharFormat());
+    // Whoever hears of the change reads the text as it was given, not a copy of megabytes made from the document.
+    m_plainText = shown;
     writer.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
@@ -435,6 +461,7 @@ void TextArea::noteChange(int from, int charsRemoved, int charsAdded)
     Q_UNUSED(charsRemoved);
     if (m_mending)
         return;
+    m_plainText = QString();
     m_changedFrom = from;
     m_changedTo = from + charsAdded;
 }

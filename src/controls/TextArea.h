@@ -56,6 +56,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // The text as put in, made from the document's paragraphs.
+    [[nodiscard]] QString joinedText() const;
     // The text between the cursor's anchor and position, as plainText() would give it.
     [[nodiscard]] QString textOf(const QTextCursor& cursor) const;
     // Characters the user may still put in place of the cursor's selection.
@@ -79,6 +81,10 @@ private:
     // The changed stretch of the document, in positions after the change; -1 when nothing waits to be mended.
     int m_changedFrom = -1;
     int m_changedTo = -1;
-    // Set while the area changes the document in ways that need no mending: its own repairs, a new text.
+    // Set while the area changes the document in ways that need no mending and leave the text as plainText() knows
+    // it: its own repairs, which change no character, and a new text.
     bool m_mending = false;
+    // The text as plainText() gives it, kept from a change to the next: the counters read it after each change and
+    // a check of the limit on each key. Null until it is asked for.
+    mutable QString m_plainText;
 };

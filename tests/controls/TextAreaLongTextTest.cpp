@@ -530,6 +530,11 @@ TEST_F(TextAreaSoftBreaks, ATextSetIsExactlyTheTextGivenWhereverTheCursorStood)
                 EXPECT_EQ(m_area.text(), QString());
                 m_area.setText(text.text);
                 EXPECT_EQ(m_area.text(), text.text);
+                // The document holds it so, as a copy of it all reads it from there.
+                key(Qt::Key_A, Qt::ControlModifier);
+                key(Qt::Key_C, Qt::ControlModifier);
+                EXPECT_EQ(QApplication::clipboard()->text(),
+                          QString(text.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
                 // What the user then types at its end is what the user typed.
                 key(Qt::Key_End, Qt::ControlModifier);
                 key(Qt::Key_Return);
