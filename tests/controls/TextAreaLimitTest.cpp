@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
@@ -115,6 +116,16 @@ TEST_F(TextAreaLimit, PastingReplacesTheSelectionWithinTheLimit)
     QApplication::clipboard()->setText(QString(200, QLatin1Char('p')));
     m_area->paste();
     EXPECT_EQ(m_area->plainText(), QString(160, QLatin1Char('p')));
+}
+
+TEST_F(TextAreaLimit, AnInputMethodCommitKeepsWhatFits)
+{
+    setTextWithCursorAtEnd(QString(158, QLatin1Char('x')));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ä\nzz"));
+    QApplication::sendEvent(m_area.get(), &commit);
+    EXPECT_EQ(m_area->plainText(), QString(158, QLatin1Char('x')) + QStringLiteral("ä\n"));
+    EXPECT_EQ(m_area->text(), QString(158, QLatin1Char('x')) + QStringLiteral("ä\r"));
 }
 
 TEST_F(TextAreaLimit, DroppingKeepsWhatFits)

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextBlock>
@@ -543,6 +544,18 @@ TEST_F(TextAreaSoftBreaks, ATextSetIsExactlyTheTextGivenWhereverTheCursorStood)
             }
         }
     }
+}
+
+// A new text shows from its start, however far the one before was scrolled.
+TEST_F(TextAreaSoftBreaks, ANewTextShowsFromItsStart)
+{
+    m_area.setText(QStringLiteral("Zeile\r").repeated(300) + massList());
+    key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GT(m_area.verticalScrollBar()->value(), 0);
+    m_area.setText(QStringLiteral("Hallo\rAnna"));
+    EXPECT_EQ(m_area.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(m_area.textCursor().position(), 0);
+    EXPECT_TRUE(m_area.viewport()->rect().contains(m_area.cursorRect()));
 }
 
 // Every edit that makes a paragraph longer than a piece breaks it again in the same undo step: the text stays as
