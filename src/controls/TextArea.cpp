@@ -238,8 +238,12 @@ QString TextArea::text() const
 
 QString TextArea::plainText() const
 {
-    if (m_plainText.isNull())
+    // Every edit moves the document's revision on at once; the change is told only when the edit ends.
+    const int revision = document()->revision();
+    if (m_plainText.isNull() || m_plainTextRevision != revision) {
         m_plainText = joinedText();
+        m_plainTextRevision = revision;
+    }
     return m_plainText;
 }
 
@@ -285,6 +289,7 @@ void TextArea::setText(const QString& text)
     writeText(writer, shown, QTextCharFormat());
     // Whoever hears of the change reads the text as it was given, not a copy of megabytes made from the document.
     m_plainText = shown;
+    m_plainTextRevision = doc->revision();
     writer.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);

@@ -84,7 +84,8 @@ private:
     // Set while the area changes the document in ways that need no mending and leave the text as plainText() knows
     // it: its own repairs, which change no character, and a new text.
     bool m_mending = false;
-    // The text as plainText() gives it, kept from a change to the next: the counters read it after each change and
-    // a check of the limit on each key. Null until it is asked for.
+    // The text as plainText() gives it, kept for the document's revision it was made at: the counters read it after
+    // each change and a check of the limit on each key. Null until it is asked for.
     mutable QString m_plainText;
+    mutable int m_plainTextRevision = -1;
 };

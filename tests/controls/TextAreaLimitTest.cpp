@@ -128,6 +128,17 @@ TEST_F(TextAreaLimit, AnInputMethodCommitKeepsWhatFits)
     EXPECT_EQ(m_area->text(), QString(158, QLatin1Char('x')) + QStringLiteral("ä\r"));
 }
 
+TEST_F(TextAreaLimit, AnInputMethodCommitMayReplaceTheSelectionAtTheLimit)
+{
+    setTextWithCursorAtEnd(QString(160, QLatin1Char('x')));
+    m_area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+    m_area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("äöü"));
+    QApplication::sendEvent(m_area.get(), &commit);
+    EXPECT_EQ(m_area->plainText(), QString(158, QLatin1Char('x')) + QStringLiteral("äö"));
+}
+
 TEST_F(TextAreaLimit, DroppingKeepsWhatFits)
 {
     setTextWithCursorAtEnd(QString(155, QLatin1Char('x')));
