@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         sink = sink + MessageCounter::label(MessageCounter::Tab::Standard, route, price, text)->size();
     });
     runner.micro("CounterLineFromArea", [&] {
-        sink = sink + MessageCounter::label(MessageCounter::Tab::Standard, route, price, area.toPlainText())->size();
+        sink = sink + MessageCounter::label(MessageCounter::Tab::Standard, route, price, area.plainText())->size();
     });
     runner.micro("CodePointPass", [&] {
         qsizetype characters = 0;

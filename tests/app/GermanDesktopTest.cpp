@@ -221,8 +221,8 @@ TEST_F(GermanDesktop, BoxesNumbersAndTheSentLogInGerman)
     EXPECT_EQ(ui.popupGatewayStandard->itemText(0), QStringLiteral("1 - DE mit Absender - 7.9 ct / SMS"));
 
     // The question before a mass send, with its OK and Cancel buttons; cancelled, nothing goes out.
-    ui.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111,0049222"));
-    ui.txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
+    ui.txtAreaReceiverMass->setText(QStringLiteral("0049111,0049222"));
+    ui.txtAreaMessageMass->setText(QStringLiteral("An alle"));
     QStringList confirmation;
     {
         const ModalAnswers answers({[&](QWidget& shown) {
@@ -238,7 +238,7 @@ TEST_F(GermanDesktop, BoxesNumbersAndTheSentLogInGerman)
 
     // A standard send is logged with the date and time in the desktop's short forms.
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui.btnSendStandard->isEnabled(); }, 5000));
     m_windows.show(AppWindows::Window::SentLog);

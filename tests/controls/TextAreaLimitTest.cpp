@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
@@ -24,7 +25,7 @@ protected:
         m_area->setFocus();
     }
 
-    [[nodiscard]] qsizetype length() const { return TextLength::characters(m_area->toPlainText()); }
+    [[nodiscard]] qsizetype length() const { return TextLength::characters(m_area->plainText()); }
 
     void setTextWithCursorAtEnd(const QString& text)
     {
@@ -58,7 +59,7 @@ TEST_F(TextAreaLimit, TypingStopsAtTheLimit)
 {
     setTextWithCursorAtEnd(QString(158, QLatin1Char('x')));
     QTest::keyClicks(m_area.get(), QStringLiteral("abcd"));
-    EXPECT_EQ(m_area->toPlainText(), QString(158, QLatin1Char('x')) + QStringLiteral("ab"));
+    EXPECT_EQ(m_area->plainText(), QString(158, QLatin1Char('x')) + QStringLiteral("ab"));
 }
 
 TEST_F(TextAreaLimit, UmlautsEmojiAndLineEndsCountOneEach)
@@ -69,7 +70,7 @@ TEST_F(TextAreaLimit, UmlautsEmojiAndLineEndsCountOneEach)
     QTest::keyClick(m_area.get(), Qt::Key_Return);
     typeCharacter(QStringLiteral("Ä"));
     typeCharacter(QStringLiteral("ü"));
-    EXPECT_EQ(m_area->toPlainText(), QString(156, QLatin1Char('x')) + QStringLiteral("ö\U0001F600\nÄ"));
+    EXPECT_EQ(m_area->plainText(), QString(156, QLatin1Char('x')) + QStringLiteral("ö\U0001F600\nÄ"));
     EXPECT_EQ(length(), 160);
     EXPECT_EQ(m_area->text(), QString(156, QLatin1Char('x')) + QStringLiteral("ö\U0001F600\rÄ"));
 }
@@ -87,7 +88,7 @@ TEST_F(TextAreaLimit, EditingKeysStillWorkAtTheLimit)
     QTest::keyClick(m_area.get(), Qt::Key_Backspace);
     EXPECT_EQ(length(), 159);
     QTest::keyClicks(m_area.get(), QStringLiteral("yz"));
-    EXPECT_EQ(m_area->toPlainText(), QString(159, QLatin1Char('x')) + QStringLiteral("y"));
+    EXPECT_EQ(m_area->plainText(), QString(159, QLatin1Char('x')) + QStringLiteral("y"));
 }
 
 TEST_F(TextAreaLimit, TypingOverASelectionMayReplaceIt)
@@ -95,7 +96,7 @@ TEST_F(TextAreaLimit, TypingOverASelectionMayReplaceIt)
     setTextWithCursorAtEnd(QString(160, QLatin1Char('x')));
     m_area->selectAll();
     QTest::keyClicks(m_area.get(), QStringLiteral("a"));
-    EXPECT_EQ(m_area->toPlainText(), QStringLiteral("a"));
+    EXPECT_EQ(m_area->plainText(), QStringLiteral("a"));
 }
 
 TEST_F(TextAreaLimit, PastingKeepsWhatFits)
@@ -103,7 +104,7 @@ TEST_F(TextAreaLimit, PastingKeepsWhatFits)
     setTextWithCursorAtEnd(QString(157, QLatin1Char('x')));
     QApplication::clipboard()->setText(QStringLiteral("ä\U0001F600\r\nzzz"));
     m_area->paste();
-    EXPECT_EQ(m_area->toPlainText(), QString(157, QLatin1Char('x')) + QStringLiteral("ä\U0001F600\n"));
+    EXPECT_EQ(m_area->plainText(), QString(157, QLatin1Char('x')) + QStringLiteral("ä\U0001F600\n"));
     m_area->paste();
     EXPECT_EQ(length(), 160);
 }
@@ -114,7 +115,28 @@ TEST_F(TextAreaLimit, PastingReplacesTheSelectionWithinTheLimit)
     m_area->selectAll();
     QApplication::clipboard()->setText(QString(200, QLatin1Char('p')));
     m_area->paste();
-    EXPECT_EQ(m_area->toPlainText(), QString(160, QLatin1Char('p')));
+    EXPECT_EQ(m_area->plainText(), QString(160, QLatin1Char('p')));
+}
+
+TEST_F(TextAreaLimit, AnInputMethodCommitKeepsWhatFits)
+{
+    setTextWithCursorAtEnd(QString(158, QLatin1Char('x')));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ä\nzz"));
+    QApplication::sendEvent(m_area.get(), &commit);
+    EXPECT_EQ(m_area->plainText(), QString(158, QLatin1Char('x')) + QStringLiteral("ä\n"));
+    EXPECT_EQ(m_area->text(), QString(158, QLatin1Char('x')) + QStringLiteral("ä\r"));
+}
+
+TEST_F(TextAreaLimit, AnInputMethodCommitMayReplaceTheSelectionAtTheLimit)
+{
+    setTextWithCursorAtEnd(QString(160, QLatin1Char('x')));
+    m_area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+    m_area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("äöü"));
+    QApplication::sendEvent(m_area.get(), &commit);
+    EXPECT_EQ(m_area->plainText(), QString(158, QLatin1Char('x')) + QStringLiteral("äö"));
 }
 
 TEST_F(TextAreaLimit, DroppingKeepsWhatFits)
@@ -122,20 +144,20 @@ TEST_F(TextAreaLimit, DroppingKeepsWhatFits)
     setTextWithCursorAtEnd(QString(155, QLatin1Char('x')));
     drop(QStringLiteral("abcdefgh"));
     EXPECT_EQ(length(), 160);
-    EXPECT_TRUE(m_area->toPlainText().contains(QStringLiteral("abcde")));
-    EXPECT_FALSE(m_area->toPlainText().contains(QLatin1Char('f')));
+    EXPECT_TRUE(m_area->plainText().contains(QStringLiteral("abcde")));
+    EXPECT_FALSE(m_area->plainText().contains(QLatin1Char('f')));
 }
 
 TEST_F(TextAreaLimit, TextSetByTheProgramStaysWhole)
 {
     const QString longer = QString(1080, QLatin1Char('t'));
     m_area->setText(longer);
-    EXPECT_EQ(m_area->toPlainText(), longer);
+    EXPECT_EQ(m_area->plainText(), longer);
     m_area->moveCursor(QTextCursor::End);
     QTest::keyClicks(m_area.get(), QStringLiteral("a"));
     QApplication::clipboard()->setText(QStringLiteral("b"));
     m_area->paste();
-    EXPECT_EQ(m_area->toPlainText(), longer);
+    EXPECT_EQ(m_area->plainText(), longer);
     // Deleting is always possible, but typing waits until the text is under the limit.
     QTest::keyClick(m_area.get(), Qt::Key_Backspace);
     EXPECT_EQ(length(), 1079);
@@ -152,7 +174,7 @@ TEST_F(TextAreaLimit, ALowerLimitKeepsTheText)
 TEST_F(TextAreaLimit, StoredLineEndsBecomeDisplayLineEnds)
 {
     m_area->setText(QStringLiteral("a\rb\r\nc"));
-    EXPECT_EQ(m_area->toPlainText(), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(m_area->plainText(), QStringLiteral("a\nb\nc"));
     EXPECT_EQ(m_area->text(), QStringLiteral("a\rb\rc"));
 }
 
@@ -172,7 +194,7 @@ TEST_F(TextAreaLimit, ReadOnlyRefusesTypingButShowsProgramText)
     m_area->setText(QStringLiteral("Vorlage"));
     m_area->moveCursor(QTextCursor::End);
     QTest::keyClicks(m_area.get(), QStringLiteral("ab"));
-    EXPECT_EQ(m_area->toPlainText(), QStringLiteral("Vorlage"));
+    EXPECT_EQ(m_area->plainText(), QStringLiteral("Vorlage"));
 }
 
 } // namespace

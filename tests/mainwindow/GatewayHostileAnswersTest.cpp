@@ -33,7 +33,7 @@ protected:
         winMain& w = window();
         const MainControls ui(w);
         ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-        ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+        ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
         QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !m_test.dialogs.messages().isEmpty(); }, 10000));
         return m_test.dialogs.lastMessage();
@@ -73,7 +73,7 @@ TEST_F(HostileGateway, AnOversizedSendAnswerIsAFailureAndTheButtonWorksAgain)
     const int before = m_gateway.requestCount();
     EXPECT_EQ(sendAndWaitForMessage(), noDelivery + QStringLiteral("Die Antwort des Servers ist zu groß."));
     EXPECT_TRUE(MainControls(window()).btnSendStandard->isEnabled());
-    EXPECT_EQ(MainControls(window()).txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+    EXPECT_EQ(MainControls(window()).txtAreaMessageStandard->plainText(), QStringLiteral("Hallo"));
     EXPECT_EQ(m_gateway.requestCount(), before + 1);
     EXPECT_LT(m_gateway.streamedBytes(), 16 * GatewaySocket::maxAnswerBytes);
     const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT id FROM sent"));

@@ -221,7 +221,7 @@ TEST_F(StandardSend, SendsExactlyWhatWasWrittenLogsItAndRefreshes)
     m_gateway.clearRequests();
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::text("100,4711"));
     ui.cmbReceiver->setEditText(QStringLiteral("Muster #0049111222333#"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Grüße_+€"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Grüße_+€"));
 
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     EXPECT_FALSE(ui.btnSendStandard->isEnabled());
@@ -243,7 +243,7 @@ TEST_F(StandardSend, SendsExactlyWhatWasWrittenLogsItAndRefreshes)
 
     EXPECT_TRUE(ui.btnSendStandard->isEnabled());
     EXPECT_EQ(ui.cmbReceiver->currentText(), QString());
-    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QString());
+    EXPECT_EQ(ui.txtAreaMessageStandard->plainText(), QString());
     // The next message is written where the last one was.
     EXPECT_EQ(w.focusWidget(), ui.txtAreaMessageStandard);
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
@@ -273,7 +273,7 @@ TEST_F(StandardSend, ASecondClickWhileTheSendIsOpenSendsNothing)
     m_gateway.clearRequests();
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::delayed("100,1", 300));
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Eins"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Eins"));
 
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(m_gateway.waitForRequests(1));
@@ -296,17 +296,17 @@ TEST_F(StandardSend, AnEditDuringTheSendIsKeptAndTheLogHoldsWhatWasSent)
     const MainControls ui(w);
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::delayed("100,7", 200));
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Zeile 1\nZeile 2"));
     const int before = m_gateway.requestCount();
 
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(m_gateway.waitForRequests(before + 1));
     EXPECT_EQ(m_gateway.requests().value(before).value("text"), QByteArray("Zeile 1\rZeile 2"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Die nächste Nachricht"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Die nächste Nachricht"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui.lblStatusStandard->text() == success; }, 5000));
 
     EXPECT_EQ(ui.cmbReceiver->currentText(), QString());
-    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Die nächste Nachricht"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->plainText(), QStringLiteral("Die nächste Nachricht"));
     const std::optional<RecordSet> rows = m_app.DBprefs().select(QStringLiteral("SELECT text FROM sent"));
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->RecordCount(), 1);
@@ -320,7 +320,7 @@ TEST_F(StandardSend, AShortReceiverIsRefusedAndNothingIsSent)
     winMain& w = window();
     const MainControls ui(w);
     ui.cmbReceiver->setEditText(QStringLiteral("Ab #123#"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
     const int before = m_gateway.requestCount();
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Fehler! Bitte Empfänger überprüfen.")});
@@ -337,7 +337,7 @@ TEST_F(StandardSend, AFailedLogRowIsReportedAfterTheSuccess)
     const MainControls ui(w);
     ASSERT_TRUE(m_app.DBprefs().execute(QStringLiteral("DROP TABLE sent")));
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(waitForMessage());
     EXPECT_EQ(ui.lblStatusStandard->text(), success);
@@ -381,7 +381,7 @@ TEST_F(SendAnswers, EveryOtherAnswerIsShownAndChangesNothing)
     winMain& w = window();
     const MainControls ui(w);
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         m_test.dialogs.clear();
@@ -392,7 +392,7 @@ TEST_F(SendAnswers, EveryOtherAnswerIsShownAndChangesNothing)
         EXPECT_EQ(m_test.dialogs.messages(), QStringList{c.shown});
         expectRefreshAfter(before + 1);
         EXPECT_EQ(ui.cmbReceiver->currentText(), QStringLiteral("0049111222333"));
-        EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+        EXPECT_EQ(ui.txtAreaMessageStandard->plainText(), QStringLiteral("Hallo"));
         EXPECT_EQ(ui.lblStatusStandard->text(), QString());
         EXPECT_TRUE(ui.btnSendStandard->isEnabled());
     }
@@ -409,7 +409,7 @@ TEST_F(SendFailures, NoAnswerInTimeShowsTheReasonAndFreesTheButton)
     ui.HTTPSendSMSStandard->setTimeoutMs(200);
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::hang());
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
     const int before = m_gateway.requestCount();
 
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
@@ -418,7 +418,7 @@ TEST_F(SendFailures, NoAnswerInTimeShowsTheReasonAndFreesTheButton)
     EXPECT_EQ(m_test.dialogs.messages(),
               QStringList{noDelivery + QStringLiteral("Keine Antwort innerhalb von 0.2 Sekunden.")});
     EXPECT_TRUE(ui.btnSendStandard->isEnabled());
-    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->plainText(), QStringLiteral("Hallo"));
     EXPECT_EQ(sentRows(), 0);
     EXPECT_EQ(m_gateway.requestCount(), before + 1);
 
@@ -435,7 +435,7 @@ TEST_F(SendFailures, ADroppedConnectionIsReportedAndNotSentAgain)
     const MainControls ui(w);
     m_gateway.queueAnswer(GatewayRequestKind::SendSingle, FakeGatewayAnswer::close());
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
     const int before = m_gateway.requestCount();
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(waitForMessage());
@@ -473,12 +473,12 @@ TEST_F(UnreachableGateway, PricesStayEmptyQuietlyAndASendReportsTheRefusal)
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
 
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
     QTest::mouseClick(ui.btnSendStandard, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_test.dialogs.messages().isEmpty(); }, 5000));
     EXPECT_EQ(m_test.dialogs.messages(), QStringList{noDelivery + QStringLiteral("Connection refused")});
     EXPECT_TRUE(ui.btnSendStandard->isEnabled());
-    EXPECT_EQ(ui.txtAreaMessageStandard->toPlainText(), QStringLiteral("Hallo"));
+    EXPECT_EQ(ui.txtAreaMessageStandard->plainText(), QStringLiteral("Hallo"));
 }
 
 using ScheduledSend = GatewayRoad;
@@ -498,7 +498,7 @@ TEST_F(ScheduledSend, Route10ShowsThePanelChecksTheTimeAndSendsIt)
 
     ui.radioSMSScheduleStandard->click();
     ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-    ui.txtAreaMessageStandard->setPlainText(QStringLiteral("Später"));
+    ui.txtAreaMessageStandard->setText(QStringLiteral("Später"));
     const int before = m_gateway.requestCount();
 
     struct Refused
@@ -606,8 +606,8 @@ TEST_F(MassSend, AsksFirstCancelSendsNothingOkSendsOneBulkRequest)
     const MainControls ui(w);
     // The standard tab's route is its own: the mass send keeps the mass menu's.
     selectRoute(ui.popupGatewayStandard, QStringLiteral("21"));
-    ui.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111,0049222\n0049333"));
-    ui.txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
+    ui.txtAreaReceiverMass->setText(QStringLiteral("0049111,0049222\n0049333"));
+    ui.txtAreaMessageMass->setText(QStringLiteral("An alle"));
     const QString question = QStringLiteral(
         "Möchten Sie wirklich die SMS an obenstehende Empfänger versenden? Ein Abbruch ist nach Bestätigung nicht "
         "mehr möglich.");
@@ -619,7 +619,7 @@ TEST_F(MassSend, AsksFirstCancelSendsNothingOkSendsOneBulkRequest)
     EXPECT_EQ(w.mass().Receiver_Mass(), QStringLiteral("0049111;0049222;0049333"));
     EXPECT_FALSE(ui.HTTPSendSMSMass->isOpen());
     EXPECT_TRUE(ui.btnSendMass->isEnabled());
-    EXPECT_EQ(ui.txtAreaReceiverMass->toPlainText(), QStringLiteral("0049111,0049222\n0049333"));
+    EXPECT_EQ(ui.txtAreaReceiverMass->plainText(), QStringLiteral("0049111,0049222\n0049333"));
 
     const int before = m_gateway.requestCount();
     m_test.dialogs.answer(true);
@@ -637,8 +637,8 @@ TEST_F(MassSend, AsksFirstCancelSendsNothingOkSendsOneBulkRequest)
     EXPECT_EQ(bulk.query, keys);
     EXPECT_EQ(bulk.rawQuery.count(';'), 2);
 
-    EXPECT_EQ(ui.txtAreaReceiverMass->toPlainText(), QString());
-    EXPECT_EQ(ui.txtAreaMessageMass->toPlainText(), QString());
+    EXPECT_EQ(ui.txtAreaReceiverMass->plainText(), QString());
+    EXPECT_EQ(ui.txtAreaMessageMass->plainText(), QString());
     EXPECT_TRUE(ui.btnSendMass->isEnabled());
     EXPECT_EQ(sentRows(), 0);
     EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
@@ -651,8 +651,8 @@ TEST_F(MassSend, Route10SendsTheFixedTimeOrTheFieldsAsTheyStand)
     winMain& w = window();
     const MainControls ui(w);
     selectRoute(ui.popupGatewayMass, QStringLiteral("10"));
-    ui.txtAreaReceiverMass->setPlainText(QStringLiteral("0049111"));
-    ui.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaReceiverMass->setText(QStringLiteral("0049111"));
+    ui.txtAreaMessageMass->setText(QStringLiteral("Hallo"));
 
     int before = m_gateway.requestCount();
     m_test.dialogs.answer(true);
@@ -666,7 +666,7 @@ TEST_F(MassSend, Route10SendsTheFixedTimeOrTheFieldsAsTheyStand)
     ui.radioSMSScheduleMass->click();
     ui.txtDateMass->setText(QStringLiteral("01.02.2031"));
     ui.txtTimeMass->setText(QStringLiteral("08:30"));
-    ui.txtAreaMessageMass->setPlainText(QStringLiteral("Hallo"));
+    ui.txtAreaMessageMass->setText(QStringLiteral("Hallo"));
     before = m_gateway.requestCount();
     m_test.dialogs.answer(true);
     QTest::mouseClick(ui.btnSendMass, Qt::LeftButton);

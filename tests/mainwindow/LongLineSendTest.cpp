@@ -1,6 +1,10 @@
+#include "controls/ListBox.h"
 #include "controls/TextArea.h"
+#include "core/AppWindows.h"
+#include "core/MessageTemplates.h"
 #include "gateway/GatewayRequestKind.h"
 #include "mainwindow/winMain.h"
+#include "messages/winVorlage.h"
 
 #include "testkit/FakeGateway.h"
 #include "testkit/GatewayFixture.h"
@@ -133,6 +137,14 @@ protected:
         return {};
     }
 
+    // Chooses the stored template in the given row of the templates window, as the user does with OK.
+    void chooseTemplate(int row)
+    {
+        m_windows.show(AppWindows::Window::Templates);
+        openControl<winVorlage, ListBox>("listboxVorlage").setListIndex(row);
+        QTest::mouseClick(&openControl<winVorlage, QPushButton>("btnOK"), Qt::LeftButton);
+    }
+
     [[nodiscard]] static QByteArray valueOf(const FakeGatewayRequest& request, const QByteArray& name)
     {
         for (const auto& [key, value] : request.query) {
@@ -148,7 +160,7 @@ TEST_F(LongLineSend, AMassListEditedAsAUserDoesGoesToEveryNumberWhole)
     start();
     const MainControls ui(window());
     const QStringList numbers = massNumbers();
-    ui.txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
+    ui.txtAreaMessageMass->setText(QStringLiteral("An alle"));
     std::vector<Edit> edits(std::begin(clipboardEdits), std::end(clipboardEdits));
     edits.insert(edits.end(), std::begin(breakEdits), std::end(breakEdits));
     for (const Edit& edit : edits) {
@@ -162,7 +174,7 @@ TEST_F(LongLineSend, AMassListEditedAsAUserDoesGoesToEveryNumberWhole)
         edit.run(ui.txtAreaReceiverMass);
         ui.lblStatusMass->clear();
         if (ui.txtAreaMessageMass->text().isEmpty())
-            ui.txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
+            ui.txtAreaMessageMass->setText(QStringLiteral("An alle"));
 
         m_test.dialogs.answer(true);
         const FakeGatewayRequest bulk = send(ui.btnSendMass, ui.lblStatusMass, GatewayRequestKind::SendBulk);
@@ -231,6 +243,43 @@ TEST_F(LongLineSend, NoBreakSpaceAndLineSeparatorGoOutAsPutIn)
             send(ui.btnSendStandard, ui.lblStatusStandard, GatewayRequestKind::SendSingle);
         EXPECT_TRUE(valueOf(single, "text") == c.text.toUtf8());
         EXPECT_TRUE(single.rawQuery.contains("a%C2%A0b%E2%80%A8c"));
+    }
+}
+
+// A template of several lines chosen after the user emptied a soft-broken piece of a long template goes out with
+// its line ends, and so does every later one: the piece's cursor stood right after the soft break.
+TEST_F(LongLineSend, ATemplateChosenAfterAPieceOfALongLineWasDeletedKeepsItsLineEnds)
+{
+    start();
+    const MainControls ui(window());
+    // 250 numbers without a blank: a first piece of 2,000 characters and a second shown line of 1,499.
+    const QString numbers = massNumbers().mid(0, 250).join(QLatin1Char(','));
+    const QString letter = QStringLiteral("Hallo Anna,\rbis morgen\r\rGruss");
+    ASSERT_TRUE(MessageTemplates(m_app.DBprefs()).save({numbers, letter}));
+    TextArea* area = ui.txtAreaMessageStandard;
+    chooseTemplate(0);
+    ASSERT_EQ(area->text(), numbers);
+    ASSERT_EQ(area->document()->blockCount(), 2);
+
+    // A triple click on the second shown line selects it; Delete takes it away.
+    area->setFocus();
+    const QPoint line = area->cursorRect(QTextCursor(area->document()->findBlockByNumber(1))).center();
+    QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, line);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, line);
+    key(area, Qt::Key_Delete);
+    ASSERT_EQ(area->text(), numbers.left(2000));
+
+    for (const char* round : {"the first send", "a send after the area was emptied by the one before"}) {
+        SCOPED_TRACE(round);
+        chooseTemplate(1);
+        EXPECT_EQ(area->text(), letter);
+        ui.cmbReceiver->setEditText(QStringLiteral("0049111222333"));
+        ui.lblStatusStandard->clear();
+        const FakeGatewayRequest single =
+            send(ui.btnSendStandard, ui.lblStatusStandard, GatewayRequestKind::SendSingle);
+        EXPECT_TRUE(single.rawQuery.split('&').contains("text=Hallo%20Anna%2C%0Dbis%20morgen%0D%0DGruss"))
+            << single.rawQuery.constData();
+        EXPECT_EQ(area->text(), QString());
     }
 }
 

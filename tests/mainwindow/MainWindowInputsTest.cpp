@@ -244,7 +244,7 @@ TEST_F(MainWindowReceiverBox, TheMassHelpButtonExplainsHowToSeparateReceivers)
     EXPECT_EQ(m_test.dialogs.messages(), (QStringList{text, text}));
     // An information box, as the help it is.
     EXPECT_EQ(m_test.dialogs.informations(), (QStringList{text, text}));
-    EXPECT_EQ(ui.txtAreaReceiverMass->toPlainText(), QString());
+    EXPECT_EQ(ui.txtAreaReceiverMass->plainText(), QString());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

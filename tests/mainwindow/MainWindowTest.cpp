@@ -190,7 +190,7 @@ TEST_F(MainWindowControls, InputsStartWithTheirLimitsAndMasks)
     EXPECT_EQ(ui.txtAreaReceiverMass->limitText(), 0);
     for (const TextArea* area : {ui.txtAreaMessageStandard, ui.txtAreaMessageMass, ui.txtAreaReceiverMass}) {
         SCOPED_TRACE(area->objectName().toStdString());
-        EXPECT_TRUE(area->toPlainText().isEmpty());
+        EXPECT_TRUE(area->plainText().isEmpty());
         EXPECT_FALSE(area->isReadOnly());
         EXPECT_TRUE(area->tabChangesFocus());
         EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -655,7 +655,7 @@ TEST_F(Composers, TypingCountsOnEveryKeystroke)
     // The route's limit stops typing.
     type(area, QStringLiteral("z"));
     EXPECT_EQ(line->text(), QStringLiteral("SMS 7/7 - Noch 0 Zeichen"));
-    EXPECT_FALSE(area->toPlainText().endsWith(QLatin1Char('z')));
+    EXPECT_FALSE(area->plainText().endsWith(QLatin1Char('z')));
 }
 
 // The wheel over a closed route menu leaves the route, its panel and the window alone.

@@ -140,7 +140,7 @@ protected:
     {
         winMain& w = window();
         MainControls(w).cmbReceiver->setEditText(QStringLiteral("0049111222333"));
-        MainControls(w).txtAreaMessageStandard->setPlainText(QStringLiteral("Hallo"));
+        MainControls(w).txtAreaMessageStandard->setText(QStringLiteral("Hallo"));
         QTest::mouseClick(MainControls(w).btnSendStandard, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&w] { return MainControls(w).btnSendStandard->isEnabled(); }, 5000));
     }
@@ -170,8 +170,8 @@ TEST_F(DesktopNotifications, EachSuccessfulSendPostsExactlyOneNotification)
 
     // A bulk send to three receivers is one send.
     winMain& w = window();
-    MainControls(w).txtAreaReceiverMass->setPlainText(QStringLiteral("0049111,0049222,0049333"));
-    MainControls(w).txtAreaMessageMass->setPlainText(QStringLiteral("An alle"));
+    MainControls(w).txtAreaReceiverMass->setText(QStringLiteral("0049111,0049222,0049333"));
+    MainControls(w).txtAreaMessageMass->setText(QStringLiteral("An alle"));
     m_test.dialogs.answer(true);
     QTest::mouseClick(MainControls(w).btnSendMass, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&w] { return MainControls(w).lblStatusMass->text() == success; }, 5000));
