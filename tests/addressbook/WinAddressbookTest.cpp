@@ -1,4 +1,6 @@
 #include "addressbook/winAddressbook.h"
+#include "addressbook/CsvImportTask.h"
+#include "addressbook/CsvPreviewModel.h"
 #include "addressbook/GroupList.h"
 #include "controls/DWSearchField.h"
 #include "controls/ListBox.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -627,6 +632,58 @@ TEST_F(WinAddressbookTest, AFailedInsertAddsNoRow)
     EXPECT_FALSE(contacts().isEditing());
     EXPECT_EQ(rowTexts(groups()), split("All Contacts (4)|Arbeit (1)|Freunde (2)"));
     EXPECT_FALSE(groups().isEditing());
+}
+
+// An import of a million lines stores them on its own thread, taking the file's write lock again right after each of
+// its commits; meanwhile the user adds a contact and edits cells. Each write is stored at once: none waits for the
+// lock until it gives up (five seconds, and the write is lost), nor for the import to end.
+TEST_F(WinAddressbookTest, WritesWhileAnImportStoresAreStoredWithoutWaitingForTheImport)
+{
+    CsvPreviewModel preview;
+    ContactRows rows;
+    for (int i = 0; i < 1000000; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        rows.appendUtf8(0, {"Import" + number, "Vorname", "", "0049" + number});
+    }
+    preview.append(std::move(rows));
+    CsvImportTask import(db(), preview);
+    open();
+    chooseGroup(QStringLiteral("Freunde (2)"));
+    bevel("bevelEditAdressbook").click();
+    int handled = 0;
+    QObject::connect(&import, &CsvImportTask::progress, &import, [&](int gone) { handled = gone; });
+    import.Run();
+    // Storing, in a transaction that holds the lock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 30000));
+    ASSERT_TRUE(import.isRunning());
+
+    const auto timed = [](const std::function<void()>& write) {
+        QElapsedTimer clock;
+        clock.start();
+        write();
+        return clock.elapsed();
+    };
+    // Far below the five seconds a write waits for a lock before it fails: the wait for the lock is a few
+    // milliseconds, what remains is the window's own reading.
+    constexpr qint64 boundMs = 2000;
+    EXPECT_LT(timed([this] { bevel("bevelAddContact").click(); }), boundMs);
+    ASSERT_TRUE(contacts().isEditing());
+    type(QStringLiteral("Neumann"));
+    EXPECT_LT(timed([this] { contacts().closeOpenEditor(); }), boundMs);
+    contacts().EditCell(0, 1);
+    type(QStringLiteral("Martha"));
+    EXPECT_LT(timed([this] { contacts().closeOpenEditor(); }), boundMs);
+    EXPECT_TRUE(import.isRunning());
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+
+    import.Kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !import.isRunning(); }, 30000));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT group_id FROM addressbook WHERE name = 'Neumann'")),
+              QStringList{QString::number(m_friends)});
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT first_name FROM addressbook WHERE name = 'Adler'")),
+              QStringList{QStringLiteral("Martha")});
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT count(*) FROM addressbook")),
+              QStringList{QString::number(5 + import.stored())});
 }
 
 class WinAddressbookPick : public WinAddressbookTest
