@@ -521,9 +521,16 @@ TEST_F(CsvImport, RowsOfATransactionLostToAFullDiskAreCountedAsNotStored)
         Kept kept;
     };
     const Case cases[] = {
-        {"the commit of the only transaction fails", 30000, 0, 600000, Kept::None},
+        {"the commit of the only transaction fails", 100000, 0, 600000, Kept::None},
         {"a statement fails and rolls the transaction back", 10000, 4000, 600000, Kept::Any},
-        {"transactions after stored ones fail", 300000, 0, 20, Kept::Some},
+        {"transactions after stored ones fail", 100000, 0, 20, Kept::Some},
+    };
+    Database& reader = m_temp.db();
+    // A reader holds the storing up before it writes to the file, however quick the machine: the disk fills up
+    // while a transaction is under way.
+    const auto holdReading = [&] {
+        ASSERT_TRUE(reader.begin());
+        ASSERT_TRUE(reader.select(QStringLiteral("SELECT count(*) FROM addressbook")).has_value());
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -536,19 +543,22 @@ TEST_F(CsvImport, RowsOfATransactionLostToAFullDiskAreCountedAsNotStored)
         preview.append(rows);
         CsvImportTask task(m_temp.db(), preview);
         task.setBatchMs(c.batchMs);
-        // Full once, while a transaction is under way, after the first commit where there are several.
-        std::optional<FullDisk> full;
-        bool filled = false;
-        QObject::connect(&task, &CsvImportTask::progress, &task, [&](int handled) {
-            if (!filled && handled > 0 && (c.batchMs > 1000 || task.stored() > 0)) {
-                filled = true;
-                full.emplace();
-            }
-        });
-        task.Run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return task.failed() > 0 || task.hasFinished(); }, 60000));
-        ASSERT_TRUE(filled);
+        int handled = 0;
+        QObject::connect(&task, &CsvImportTask::progress, &task, [&](int gone) { handled = gone; });
+        if (c.batchMs > 1000) {
+            holdReading();
+            task.Run();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 60000));
+        } else {
+            task.Run();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return task.stored() > 0; }, 60000));
+            holdReading();
+        }
+        ASSERT_TRUE(task.isRunning());
+        std::optional<FullDisk> full(std::in_place);
         EXPECT_TRUE(full->isFull());
+        reader.rollback();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return task.failed() > 0 || task.hasFinished(); }, 60000));
         full.reset();
         ASSERT_TRUE(QTest::qWaitFor([&] { return task.hasFinished(); }, 60000));
         EXPECT_GT(task.failed(), 0);
