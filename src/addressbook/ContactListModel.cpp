@@ -25,6 +25,17 @@ int ContactListModel::append(const Contact& contact)
     return row;
 }
 
+void ContactListModel::replace(int row, const Contact& contact)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_contacts.setField(row, ContactRows::Name, contact.name);
+    m_contacts.setField(row, ContactRows::FirstName, contact.first_name);
+    m_contacts.setField(row, ContactRows::Company, contact.company);
+    m_contacts.setField(row, ContactRows::Phone, contact.phone);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
 void ContactListModel::remove(int row)
 {
     if (row < 0 || row >= rowCount())

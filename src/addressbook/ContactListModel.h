@@ -32,6 +32,8 @@ public:
     [[nodiscard]] Contact contact(int row) const { return m_contacts.contact(row); }
     // Appends a row for the contact; returns its row.
     int append(const Contact& contact);
+    // Shows the contact's four fields in that row.
+    void replace(int row, const Contact& contact);
     void remove(int row);
     void setEditable(bool on);
     [[nodiscard]] bool editable() const { return m_editable; }

@@ -68,7 +68,6 @@ void CsvImportTask::store(Database& db, const ContactRows& rows, int msPerBatch)
     const int total = rows.size();
     Progress done;
     int next = 0;
-    const auto stopAsked = [this] { return m_stop.load(std::memory_order_relaxed); };
     QElapsedTimer sinceReport;
     sinceReport.start();
     const auto send = [&](bool end) {
@@ -77,52 +76,26 @@ void CsvImportTask::store(Database& db, const ContactRows& rows, int msPerBatch)
             this, [this, done, end] { report(done, end); }, Qt::QueuedConnection);
         sinceReport.restart();
     };
+    // The counter moves on between the commits too.
+    const auto tick = [&] {
+        if (sinceReport.elapsed() >= reportMs)
+            send(false);
+    };
     if (db.connect()) {
         db.setLockWait(lockWaitMs, m_stop);
         ContactStore::Inserter inserter(db);
         if (!inserter.isValid())
             next = total;
         while (next < total && !stopAsked()) {
+            // A writer that ended the last transaction early has the lock before this connection takes it again.
+            db.letWaitingWritersIn();
             // The write lock is taken at the start: a reader of the window's connection is never waited for
             // half-way, and a writer that holds the lock is waited for here.
             if (!db.beginWriting())
                 break;
-            QElapsedTimer clock;
-            clock.start();
-            int stored = 0;
-            int failed = 0;
-            do {
-                const QByteArray group = groupId();
-                const int count = total - next >= rowsPerInsert && inserter.canInsertMany() ? rowsPerInsert : 1;
-                int tried = count;
-                if (inserter.insert(rows, next, count, group)) {
-                    stored += count;
-                } else if (count == 1) {
-                    ++failed;
-                } else {
-                    // A failed statement stores none of its rows: one by one, the rows that can be stored are.
-                    for (tried = 0; tried < count && db.inTransaction(); ++tried)
-                        inserter.insert(rows, next + tried, 1, group) ? ++stored : ++failed;
-                    failed += count - tried;
-                }
-                next += count;
-                if (!db.inTransaction()) {
-                    // An error of the disk rolled the transaction back, and with it the rows stored in it.
-                    failed += stored;
-                    stored = 0;
-                    break;
-                }
-                // The counter moves on between the commits too.
-                if (sinceReport.elapsed() >= reportMs)
-                    send(false);
-            } while (next < total && !stopAsked() && clock.elapsed() < msPerBatch);
-            if (db.inTransaction() && !db.commit()) {
-                db.rollback();
-                failed += stored;
-                stored = 0;
-            }
-            done.stored += stored;
-            done.failed += failed;
+            const Batch batch = storeBatch(db, inserter, rows, next, msPerBatch, tick);
+            done.stored += batch.stored;
+            done.failed += batch.failed;
             done.commits = db.commits();
             if (next < total)
                 send(false);
@@ -136,6 +109,58 @@ void CsvImportTask::store(Database& db, const ContactRows& rows, int msPerBatch)
         next = total;
     }
     send(true);
+}
+
+CsvImportTask::Batch CsvImportTask::storeBatch(Database& db, ContactStore::Inserter& inserter, const ContactRows& rows,
+                                               int& next, int msPerBatch, const std::function<void()>& tick)
+{
+    const int total = rows.size();
+    QElapsedTimer clock;
+    clock.start();
+    Batch batch;
+    do {
+        const int count = total - next >= rowsPerInsert && inserter.canInsertMany() ? rowsPerInsert : 1;
+        insertStatement(db, inserter, rows, next, count, groupId(), batch);
+        next += count;
+        if (!db.inTransaction()) {
+            countRolledBack(batch);
+            return batch;
+        }
+        tick();
+    } while (next < total && !stopAsked() && clock.elapsed() < msPerBatch && !db.writerWaiting());
+    commitBatch(db, batch);
+    return batch;
+}
+
+void CsvImportTask::insertStatement(Database& db, ContactStore::Inserter& inserter, const ContactRows& rows, int first,
+                                    int count, QByteArrayView group, Batch& batch)
+{
+    if (inserter.insert(rows, first, count, group)) {
+        batch.stored += count;
+        return;
+    }
+    if (count == 1) {
+        ++batch.failed;
+        return;
+    }
+    int tried = 0;
+    for (; tried < count && db.inTransaction(); ++tried)
+        inserter.insert(rows, first + tried, 1, group) ? ++batch.stored : ++batch.failed;
+    batch.failed += count - tried;
+}
+
+void CsvImportTask::countRolledBack(Batch& batch)
+{
+    batch.failed += batch.stored;
+    batch.stored = 0;
+}
+
+void CsvImportTask::commitBatch(Database& db, Batch& batch)
+{
+    if (db.commit())
+        return;
+    db.rollback();
+    countRolledBack(batch);
 }
 
 void CsvImportTask::report(const Progress& done, bool end)

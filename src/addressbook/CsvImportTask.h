@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CsvPreviewModel;
@@ -20,8 +21,9 @@ class QThread;
 // wait for the disk or for a lock holds up the window's thread; that thread learns of the progress through queued
 // calls, and every signal comes on it. A transaction gathers about a quarter of a second of inserts before it is
 // committed (each commit waits for the disk), and the last one ends with the rows; a stop commits what the open
-// transaction holds and ends there. A row that cannot be stored is counted, and the rows beside it are stored all the
-// same.
+// transaction holds and ends there. Another connection of the program that waits to write (the address book, the sent
+// log) ends a transaction early and has the lock before the next one begins. A row that cannot be stored is counted,
+// and the rows beside it are stored all the same.
 class CsvImportTask : public QObject
 {
     Q_OBJECT
@@ -74,8 +76,27 @@ private:
         int failed = 0;
         qint64 commits = 0;
     };
+    // The rows of one transaction: stored in it so far, and not stored.
+    struct Batch
+    {
+        int stored = 0;
+        int failed = 0;
+    };
     // Runs on the storing's thread.
     void store(Database& db, const ContactRows& rows, int msPerBatch);
+    // One transaction, begun, from row next on: rows go in until its work is done, another writer waits, a stop is
+    // asked or the rows end, and then it is committed. tick() runs after each statement.
+    [[nodiscard]] Batch storeBatch(Database& db, ContactStore::Inserter& inserter, const ContactRows& rows, int& next,
+                                   int msPerBatch, const std::function<void()>& tick);
+    // A statement of count rows from first on. Where it fails, none of them is stored: the rows go in one by one
+    // then, as long as the transaction lasts, and only those refused count as not stored.
+    static void insertStatement(Database& db, ContactStore::Inserter& inserter, const ContactRows& rows, int first,
+                                int count, QByteArrayView group, Batch& batch);
+    // An error of the disk rolled the transaction back, and with it every row stored in it.
+    static void countRolledBack(Batch& batch);
+    // Commits the transaction; one whose commit fails is rolled back, and none of its rows is stored.
+    static void commitBatch(Database& db, Batch& batch);
+    [[nodiscard]] bool stopAsked() const { return m_stop.load(std::memory_order_relaxed); }
     [[nodiscard]] QByteArray groupId() const;
     // Runs on the window's thread, called from the storing's.
     void report(const Progress& done, bool end);

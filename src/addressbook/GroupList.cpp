@@ -4,6 +4,8 @@
 #include "core/ContactStore.h"
 #include "core/Translations.h"
 
+#include <QSignalBlocker>
+
 GroupList::GroupList(Database& db, Style style, QWidget* parent) : ListBox(parent), m_groups(db)
 {
     const bool addressbook = style == Style::Addressbook;
@@ -52,8 +54,10 @@ bool GroupList::addGroup()
 {
     closeOpenEditor();
     const std::optional<qint64> id = m_groups.add(Translations::dbGroupsNewGroup());
-    if (!id)
+    if (!id) {
+        emit writeFailed();
         return false;
+    }
     const int row = m_model->append({*id, QString(), std::nullopt});
     m_model->setAdding(*id);
     scrollTo(m_model->index(row, GroupListModel::Text));
@@ -67,8 +71,12 @@ bool GroupList::deleteSelectedGroup()
 {
     const int row = ListIndex();
     // The first row, all contacts, is never deleted.
-    if (row <= 0 || !m_groups.remove(m_model->group(row).id))
+    if (row <= 0)
         return false;
+    if (!m_groups.remove(m_model->group(row).id)) {
+        emit writeFailed();
+        return false;
+    }
     // Removing the current row would make Qt select the row that takes its place; after a delete none is.
     selectionModel()->clear();
     m_model->remove(row);
@@ -83,5 +91,21 @@ void GroupList::listboxGroup_CellLostFocus(int row, int column)
     // Once its first editor has closed, an added group is renamed in edit mode only.
     if (m_model->adding() == group.id)
         m_model->setAdding(std::nullopt);
-    static_cast<void>(m_groups.rename(group.id, group.group_name));
+    if (m_groups.rename(group.id, group.group_name))
+        return;
+    emit writeFailed();
+    showStored();
+}
+
+void GroupList::showStored()
+{
+    const std::optional<qint64> selected =
+        ListIndex() >= 0 ? std::optional<qint64>(m_model->group(ListIndex()).id) : std::nullopt;
+    // The same group stays selected: the window has nothing to do on its behalf.
+    const QSignalBlocker quiet(this);
+    ReadListboxGroup(false);
+    for (int row = 0; selected && row < m_model->rowCount(); ++row) {
+        if (m_model->group(row).id == *selected)
+            setListIndex(row);
+    }
 }

@@ -9,7 +9,8 @@ class GroupListModel;
 // The list of contact groups with their counts that the address book, the import and the export show. Its
 // first row stands for all contacts; each row keeps its group's id in a second column, hidden in the address
 // book and shown under "ID" in the import and the export. One row can be selected. A name whose editor closes
-// is stored as typed, without the count shown behind it.
+// is stored as typed, without the count shown behind it. A change that cannot be stored is told by writeFailed(),
+// while the database's error is still the one that made it fail; the rows then show what is stored.
 class GroupList : public ListBox
 {
     Q_OBJECT
@@ -43,8 +44,14 @@ public:
     // stay as they are. False when no row or the first is selected, or the group could not be deleted.
     bool deleteSelectedGroup();
 
+signals:
+    // A group could not be added, renamed or deleted.
+    void writeFailed();
+
 private:
     void listboxGroup_CellLostFocus(int row, int column);
+    // Builds the rows anew and selects the group selected before, without a change to tell.
+    void showStored();
 
     ContactGroups m_groups;
     GroupListModel* m_model = nullptr;

@@ -108,6 +108,7 @@ void winAddressbook::buildControls()
     connect(listboxGroup, &ListBox::Change, this, &winAddressbook::listboxGroup_Change);
     connect(bevelAddGroup, &QToolButton::clicked, this, &winAddressbook::bevelAddGroup_Action);
     connect(bevelDeleteGroup, &QToolButton::clicked, this, &winAddressbook::bevelDeleteGroup_Action);
+    connect(listboxGroup, &GroupList::writeFailed, this, [this] { writeFailed(); });
 }
 
 void winAddressbook::Event_Open()
@@ -146,7 +147,8 @@ void winAddressbook::listboxAddress_CellLostFocus(int row, int column)
     if (row < 0 || row >= m_contactRows->rowCount())
         return;
     m_shownSearch.reset();
-    static_cast<void>(m_contacts.save(m_contactRows->contact(row)));
+    if (!m_contacts.save(m_contactRows->contact(row)))
+        writeFailed(row);
 }
 
 // Picks the topmost selected contact: its number becomes the main window's receiver.
@@ -168,8 +170,10 @@ void winAddressbook::bevelAddContact_Action()
 {
     listboxAddress->closeOpenEditor();
     const std::optional<qint64> id = m_contacts.add(m_listedGroup);
-    if (!id)
+    if (!id) {
+        writeFailed();
         return;
+    }
     m_shownSearch.reset();
     listboxGroup->ReadListboxGroup(false);
     Contact contact;
@@ -187,6 +191,8 @@ void winAddressbook::bevelDeleteContact_Action()
     if (row >= 0 && m_app.platform().dialogs.askYesNo(Translations::WantToDelete())) {
         if (m_contacts.remove(m_contactRows->contact(row).id))
             m_contactRows->remove(row);
+        else
+            writeFailed();
         m_shownSearch.reset();
     }
     listboxGroup->ReadListboxGroup(false);
@@ -265,6 +271,21 @@ void winAddressbook::bevelDeleteGroup_Action()
     // search goes to all contacts.
     if (listboxGroup->deleteSelectedGroup())
         m_listedGroup = ContactStore::allContacts();
+}
+
+void winAddressbook::writeFailed(std::optional<int> row)
+{
+    m_app.DisplayDatabaseError(false);
+    if (!row)
+        return;
+    // The row shows what is stored again; where that cannot be read either, it stays as it is.
+    const std::optional<ContactRows> stored = m_contacts.find(m_contactRows->contacts().id(*row));
+    if (!stored)
+        return;
+    if (stored->empty())
+        m_contactRows->remove(*row);
+    else
+        m_contactRows->replace(*row, stored->contact(0));
 }
 
 void winAddressbook::listGroup()

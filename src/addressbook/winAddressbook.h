@@ -54,6 +54,9 @@ private:
     void bevelAddGroup_Action();
     void bevelDeleteGroup_Action();
 
+    // Shows why a write failed, while the database's error is still the write's. A failed add or delete has left the
+    // list as it was; the row given, whose edit failed, shows what is stored again.
+    void writeFailed(std::optional<int> row = std::nullopt);
     // Lists the listed group's contacts in full.
     void listGroup();
     // Lists the listed group's contacts that match the search field's whole text.

@@ -260,6 +260,7 @@ void winImport::buildGroupPage(QWidget* page)
 
     connect(listboxGroup, &ListBox::Change, this, &winImport::listboxGroup_Change);
     connect(bevelAddGroup, &QToolButton::clicked, this, &winImport::bevelAddGroup_Action);
+    connect(listboxGroup, &GroupList::writeFailed, this, [this] { m_app.DisplayDatabaseError(false); });
 }
 
 void winImport::ReadListboxGroup()

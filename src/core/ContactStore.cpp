@@ -36,6 +36,11 @@ ContactRows ContactStore::search(const QString& groupId, const QString& text) co
     return rows ? std::move(*rows) : ContactRows();
 }
 
+std::optional<ContactRows> ContactStore::find(qint64 id) const
+{
+    return select(QStringLiteral("SELECT * FROM addressbook WHERE id = ?"), {id});
+}
+
 bool ContactStore::save(const Contact& contact)
 {
     return m_db.execute(

@@ -53,6 +53,10 @@ public:
     // wildcards, and LIKE ignores the case of A to Z only.
     [[nodiscard]] ContactRows search(const QString& groupId, const QString& text) const;
 
+    // The contact with that id as stored: one row, or none where there is no such contact. Nothing when the
+    // statement fails.
+    [[nodiscard]] std::optional<ContactRows> find(qint64 id) const;
+
     // Writes the four visible fields of the contact with that id, as they are.
     [[nodiscard]] bool save(const Contact& contact);
     // A contact with nothing set but its group; its id, or nothing when the insert failed.

@@ -2,10 +2,12 @@
 
 #include "core/DatabaseKey.h"
 #include "core/Statement.h"
+#include "core/WaitingWriters.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -16,9 +18,11 @@
 
 namespace {
 
-// Time to wait for a lock held by another connection to the same file (backup and restore open a
-// file on two connections).
-constexpr int busyTimeoutMs = 5000;
+// Time to wait for a lock held by another connection to the same file while a connection is made.
+constexpr int busyTimeoutMs = Database::lockWaitMs;
+// A wait for a lock goes in steps this short: a lock is often held for the few milliseconds of another's commit,
+// and a stop is seen soon.
+constexpr int lockNapMs = 1;
 // Decrypting a page costs far more than reading it: keep up to 16 MB of decrypted pages, so that a list
 // that reads a whole table (tens of thousands of contacts) does not decrypt it anew every time.
 constexpr int pageCacheKiB = 16384;
@@ -251,7 +255,7 @@ bool Database::proveKey()
     // Only a hint: a database that refuses it works the same, just slower.
     static_cast<void>(useLargePageCache(true));
     m_commits = 0;
-    sqlite3_commit_hook(m_db, &Database::countCommit, this);
+    watchLocks();
     ++m_openings;
     succeed();
     return true;
@@ -270,6 +274,7 @@ const QByteArray& Database::keyBytes() const
 
 void Database::close()
 {
+    setWaitingToWrite(false);
     m_keyDerivedHere = false;
     m_derivedKey.reset();
     if (m_db == nullptr)
@@ -287,6 +292,7 @@ std::unique_ptr<Database> Database::another() const
 
 bool Database::execute(const QString& sql, const QVariantList& values)
 {
+    const auto waitEnds = qScopeGuard([this] { setWaitingToWrite(false); });
     if (m_db == nullptr)
         return fail(SQLITE_MISUSE, QStringLiteral("the database is not open"));
     Statement statement(m_db, sql);
@@ -300,6 +306,7 @@ bool Database::execute(const QString& sql, const QVariantList& values)
 
 std::optional<RecordSet> Database::select(const QString& sql, const QVariantList& values)
 {
+    const auto waitEnds = qScopeGuard([this] { setWaitingToWrite(false); });
     if (m_db == nullptr) {
         fail(SQLITE_MISUSE, QStringLiteral("the database is not open"));
         return std::nullopt;
@@ -420,8 +427,47 @@ void Database::setLockWait(int limitMs, const std::atomic<bool>& stop)
 {
     m_lockWaitMs = limitMs;
     m_stopWaiting = &stop;
-    if (m_db != nullptr)
-        sqlite3_busy_handler(m_db, &Database::waitForLock, this);
+}
+
+bool Database::writerWaiting() const
+{
+    return m_waitingWriters != nullptr && m_waitingWriters->load(std::memory_order_relaxed) > 0;
+}
+
+void Database::letWaitingWritersIn() const
+{
+    for (int waitedMs = 0; writerWaiting() && waitedMs < m_lockWaitMs && !stopAsked(); waitedMs += lockNapMs)
+        sqlite3_sleep(lockNapMs);
+}
+
+void Database::watchLocks()
+{
+    m_waitingWriters = WaitingWriters::of(m_path);
+    sqlite3_busy_handler(m_db, &Database::waitForLock, this);
+    sqlite3_commit_hook(m_db, &Database::countCommit, this);
+}
+
+bool Database::isWriting() const
+{
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(m_db, nullptr); statement != nullptr;
+         statement = sqlite3_next_stmt(m_db, statement)) {
+        if (sqlite3_stmt_busy(statement) != 0 && sqlite3_stmt_readonly(statement) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Database::setWaitingToWrite(bool waiting)
+{
+    if (waiting == m_waitingToWrite || m_waitingWriters == nullptr)
+        return;
+    m_waitingToWrite = waiting;
+    m_waitingWriters->fetch_add(waiting ? 1 : -1, std::memory_order_relaxed);
+}
+
+bool Database::stopAsked() const
+{
+    return m_stopWaiting != nullptr && m_stopWaiting->load(std::memory_order_relaxed);
 }
 
 int Database::countCommit(void* database)
@@ -433,12 +479,16 @@ int Database::countCommit(void* database)
 
 int Database::waitForLock(void* database, int attempts)
 {
-    const auto* self = static_cast<const Database*>(database);
-    // Short naps: a lock is often held for the few milliseconds of another's commit, and a stop is seen soon.
-    constexpr int napMs = 2;
-    if (self->m_stopWaiting->load(std::memory_order_relaxed) || attempts * napMs >= self->m_lockWaitMs)
+    auto* self = static_cast<Database*>(database);
+    // A writer says that it waits, so that a connection that holds the lock for long lets it in soon. It waits until
+    // its statement ends (the commit of a statement of its own comes before that, and may wait too), or gives up.
+    if (attempts == 0 && self->isWriting())
+        self->setWaitingToWrite(true);
+    if (self->stopAsked() || attempts * lockNapMs >= self->m_lockWaitMs) {
+        self->setWaitingToWrite(false);
         return 0;
-    sqlite3_sleep(napMs);
+    }
+    sqlite3_sleep(lockNapMs);
     return 1;
 }
 

@@ -96,10 +96,19 @@ public:
     // Nothing when the database is not open or the stamp cannot be read. Leaves the last error as it was.
     [[nodiscard]] std::optional<ChangeStamp> changeStamp() const;
 
-    // How long a statement of this connection waits for a lock that another connection holds, at most, while the
-    // open connection stays: a wait ends early once stop is set. For a connection on a thread of its own that the
-    // thread that owns it may ask to stop.
+    // How long a statement waits for a lock that another connection holds, unless told otherwise.
+    static constexpr int lockWaitMs = 5000;
+    // How long a statement of this connection waits for a lock at most, while the open connection stays, and a wait
+    // ends early once stop is set: for a connection on a thread of its own that the thread that owns it may ask to
+    // stop.
     void setLockWait(int limitMs, const std::atomic<bool>& stop);
+    // Whether another connection of this process to the same file waits for the write lock. A connection that holds
+    // the lock for long asks after each statement, and then commits at once.
+    [[nodiscard]] bool writerWaiting() const;
+    // Waits in short naps until no connection of this process waits for the write lock of the file any more, as
+    // long as a statement would wait for a lock at most, and not past a stop: between two transactions of a
+    // connection that writes for long, so that a writer that waited has the lock before it is taken again.
+    void letWaitingWritersIn() const;
     // The transactions this connection has committed since it was opened (each statement outside a transaction
     // is one), as SQLite counts them: each is a wait for the disk.
     [[nodiscard]] qint64 commits() const { return m_commits; }
@@ -126,6 +135,13 @@ private:
     bool fail(int code);
     bool fail(int code, const QString& message);
     void succeed();
+    // Waits for locks in short naps, and counts this connection among the file's waiting writers while a statement
+    // that writes waits (until the statement ends, for one run by execute() or select()).
+    void watchLocks();
+    // Whether a statement under way on this connection writes.
+    [[nodiscard]] bool isWriting() const;
+    void setWaitingToWrite(bool waiting);
+    [[nodiscard]] bool stopAsked() const;
     static int countCommit(void* database);
     static int waitForLock(void* database, int attempts);
 
@@ -140,8 +156,11 @@ private:
     // Counts the openings, for the change stamp.
     quint64 m_openings = 0;
     qint64 m_commits = 0;
-    int m_lockWaitMs = 0;
+    int m_lockWaitMs = lockWaitMs;
     const std::atomic<bool>* m_stopWaiting = nullptr;
+    // The count of this process's connections that wait for the file's write lock, and whether this one does.
+    std::shared_ptr<std::atomic<int>> m_waitingWriters;
+    bool m_waitingToWrite = false;
     int m_errorCode = 0;
     QString m_errorMessage;
 };

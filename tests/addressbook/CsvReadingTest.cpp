@@ -164,6 +164,42 @@ TEST_F(CsvLineReaderTest, LinesMayRunAcrossItsBlocks)
     EXPECT_EQ(lines.at(2), u("z"));
 }
 
+// U+FEFF is a byte-order mark only as the file's first character: the same bytes where a later block of the
+// reader begins are text, a field's first character or one in its middle.
+TEST_F(CsvLineReaderTest, TheByteOrderMarkIsDroppedOnlyAtTheStartOfTheFile)
+{
+    const qsizetype block = CsvLineReader::blockBytes;
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QString text = QString(QChar(0xFEFF));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a line that begins a block",
+         "a;" + QByteArray(block - 3, 'x') + "\n" + mark + "Name;B\n",
+         {u("a;") + QString(block - 3, u'x'), text + u("Name;B")}},
+        {"after a CR that ends a block",
+         "a;" + QByteArray(block - 3, 'x') + "\r" + mark + "Name\r\n",
+         {u("a;") + QString(block - 3, u'x'), text + u("Name")}},
+        {"in a field across two blocks",
+         "a;" + QByteArray(block - 2, 'x') + mark + "y;B\n",
+         {u("a;") + QString(block - 2, u'x') + text + u("y;B")}},
+        {"a mark at the start and one at a block's",
+         mark + "a;" + QByteArray(block - 6, 'x') + "\n" + mark + "\n",
+         {u("a;") + QString(block - 6, u'x'), text}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = read(c.bytes, CsvFormat::Encoding::Utf8);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines.at(i), c.lines.at(i)) << "line " << i;
+    }
+}
+
 TEST(CsvLineReader, AFileThatCannotBeOpenedIsSaidSo)
 {
     QTemporaryDir dir;

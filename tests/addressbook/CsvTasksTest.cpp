@@ -4,9 +4,11 @@
 #include "addressbook/CsvText.h"
 
 #include "testkit/AddressbookRows.h"
+#include "testkit/DiskTrouble.h"
 #include "testkit/TempDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -462,6 +466,108 @@ TEST_F(CsvImport, CountsTheRowsThatCouldNotBeStored)
         EXPECT_EQ(task.failed(), c.rows - expected.size());
         EXPECT_EQ(column(m_temp.db(), QStringLiteral("SELECT id || ':' || name FROM addressbook ORDER BY id")),
                   expected);
+    }
+}
+
+// The storing closes a transaction once a quarter of a second of work has gathered in it: never sooner, and an import
+// that works for a second or more is never one transaction.
+TEST_F(CsvImport, ALongImportCommitsAboutEveryQuarterSecond)
+{
+    // As many rows as this machine stores in more than a second.
+    int rows = 200000;
+    qint64 ms = 0;
+    qint64 commits = 0;
+    for (int round = 0; round < 4 && ms < 1000; ++round) {
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DELETE FROM addressbook")));
+        if (ms > 0)
+            rows = static_cast<int>(std::min<qint64>(4000000, qint64{rows} * 1500 / ms));
+        CsvPreviewModel preview;
+        fill(preview, rows);
+        CsvImportTask task(m_temp.db(), preview);
+        QElapsedTimer clock;
+        clock.start();
+        runToEnd(task);
+        ms = clock.elapsed();
+        commits = task.commits();
+        EXPECT_EQ(task.stored(), rows);
+    }
+    ASSERT_GE(ms, 1000);
+    constexpr qint64 quarterSecondMs = 250;
+    EXPECT_LE(commits, ms / quarterSecondMs + 1) << ms << " ms";
+    // A transaction takes its quarter of a second and its commit, which is far shorter.
+    EXPECT_GE(commits, ms / (2 * quarterSecondMs)) << ms << " ms";
+}
+
+// The disk fills up while the import stores, and has room again once rows were lost: the rows of every transaction
+// that could not be committed are counted as not stored, whichever step failed, and the rows counted as stored are
+// those the file holds.
+TEST_F(CsvImport, RowsOfATransactionLostToAFullDiskAreCountedAsNotStored)
+{
+    enum class Kept
+    {
+        None,
+        Some,
+        Any
+    };
+    struct Case
+    {
+        const char* name;
+        int rows;
+        // Long rows fill the connection's cache of pages within a transaction, so that a statement writes to the
+        // file; short ones reach the file at the commit.
+        int companyBytes;
+        int batchMs;
+        // What is stored: whether the disk has room again before the storing ends depends on the machine.
+        Kept kept;
+    };
+    const Case cases[] = {
+        {"the commit of the only transaction fails", 100000, 0, 600000, Kept::None},
+        {"a statement fails and rolls the transaction back", 10000, 4000, 600000, Kept::Any},
+        {"transactions after stored ones fail", 100000, 0, 20, Kept::Some},
+    };
+    Database& reader = m_temp.db();
+    // A reader holds the storing up before it writes to the file, however quick the machine: the disk fills up
+    // while a transaction is under way.
+    const auto holdReading = [&] {
+        ASSERT_TRUE(reader.begin());
+        ASSERT_TRUE(reader.select(QStringLiteral("SELECT count(*) FROM addressbook")).has_value());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_temp.db().execute(QStringLiteral("DELETE FROM addressbook")));
+        CsvPreviewModel preview;
+        ContactRows rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.append({0, u("Name") + QString::number(i), u("Vorname"), QString(c.companyBytes, u'F'),
+                         u("0049") + QString::number(i)});
+        preview.append(rows);
+        CsvImportTask task(m_temp.db(), preview);
+        task.setBatchMs(c.batchMs);
+        int handled = 0;
+        QObject::connect(&task, &CsvImportTask::progress, &task, [&](int gone) { handled = gone; });
+        if (c.batchMs > 1000) {
+            holdReading();
+            task.Run();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 60000));
+        } else {
+            task.Run();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return task.stored() > 0; }, 60000));
+            holdReading();
+        }
+        ASSERT_TRUE(task.isRunning());
+        std::optional<FullDisk> full(std::in_place);
+        EXPECT_TRUE(full->isFull());
+        reader.rollback();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return task.failed() > 0 || task.hasFinished(); }, 60000));
+        full.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return task.hasFinished(); }, 60000));
+        EXPECT_GT(task.failed(), 0);
+        EXPECT_EQ(task.stored() + task.failed(), c.rows);
+        EXPECT_EQ(count(), task.stored());
+        if (c.kept != Kept::Any) {
+            EXPECT_EQ(task.stored() > 0, c.kept == Kept::Some);
+        }
+        EXPECT_EQ(column(m_temp.db(), QStringLiteral("PRAGMA integrity_check")), QStringList{u("ok")});
     }
 }
 

@@ -1,4 +1,6 @@
 #include "addressbook/winAddressbook.h"
+#include "addressbook/CsvImportTask.h"
+#include "addressbook/CsvPreviewModel.h"
 #include "addressbook/GroupList.h"
 #include "controls/DWSearchField.h"
 #include "controls/ListBox.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,10 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -32,6 +39,20 @@ QStringList rowTexts(const QAbstractItemView& list, int column = 0)
     const QAbstractItemModel* model = list.model();
     for (int row = 0; row < model->rowCount(); ++row)
         out.append(model->index(row, column).data().toString());
+    return out;
+}
+
+// Every cell of every row of a list, as shown.
+QStringList cells(const QAbstractItemView& list)
+{
+    QStringList out;
+    const QAbstractItemModel* model = list.model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts.append(model->index(row, column).data().toString());
+        out.append(texts.join(QLatin1Char('|')));
+    }
     return out;
 }
 
@@ -113,6 +134,16 @@ protected:
         ASSERT_NE(e, nullptr);
         e->selectAll();
         QTest::keyClicks(e, text);
+    }
+    // Renames the group of the current row as the user does: F2, the new name, Return.
+    void renameCurrentGroup(const QString& name)
+    {
+        groups().setFocus();
+        QTest::keyClick(&groups(), Qt::Key_F2);
+        ASSERT_TRUE(groups().isEditing());
+        type(name);
+        QTest::keyClick(editor(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !groups().isEditing(); }));
     }
 
     qint64 m_friends = 0;
@@ -591,12 +622,7 @@ TEST_F(WinAddressbookTest, AnAddedGroupIsRenamedOnlyWhileAddedOrInEditMode)
     EXPECT_EQ(rowTexts(groups()).at(3), QStringLiteral("Verein"));
 
     bevel("bevelEditAdressbook").click();
-    groups().setFocus();
-    QTest::keyClick(&groups(), Qt::Key_F2);
-    ASSERT_TRUE(groups().isEditing());
-    type(QStringLiteral("Club"));
-    QTest::keyClick(editor(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !groups().isEditing(); }));
+    renameCurrentGroup(QStringLiteral("Club"));
     EXPECT_EQ(column(db(), QStringLiteral("SELECT group_name FROM groups ORDER BY id DESC LIMIT 1")),
               QStringList{QStringLiteral("Club")});
 }
@@ -627,6 +653,129 @@ TEST_F(WinAddressbookTest, AFailedInsertAddsNoRow)
     EXPECT_FALSE(contacts().isEditing());
     EXPECT_EQ(rowTexts(groups()), split("All Contacts (4)|Arbeit (1)|Freunde (2)"));
     EXPECT_FALSE(groups().isEditing());
+    EXPECT_EQ(m_test.dialogs.messages(), (QStringList{QStringLiteral("Database Error: 19\n\nrefused"),
+                                                      QStringLiteral("Database Error: 19\n\nrefused")}));
+}
+
+// Another program holds the file's write lock for longer than a write of the window waits: each write says why it
+// failed, and the lists then show what is stored, an edit typed into a cell taken back.
+TEST_F(WinAddressbookTest, AWriteThatFailsShowsTheDatabaseErrorAndTheListsShowWhatIsStored)
+{
+    // The window's writes give up sooner than the program's five seconds, so that the test does not take minutes.
+    static const std::atomic<bool> never = false;
+    db().setLockWait(100, never);
+    std::unique_ptr<Database> other = db().another();
+    ASSERT_TRUE(other->connect());
+    const auto storedRows = [this] {
+        return column(db(), QStringLiteral("SELECT id || '|' || name || '|' || first_name || '|' || "
+                                           "ifnull(company, '') || '|' || phone || '|' || group_id FROM addressbook "
+                                           "ORDER BY id")) +
+               column(db(), QStringLiteral("SELECT id || '|' || group_name FROM groups ORDER BY id"));
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"a cell edited",
+         [this] {
+             contacts().EditCell(0, 1);
+             type(QStringLiteral("Martha"));
+             contacts().closeOpenEditor();
+         }},
+        {"a contact added", [this] { bevel("bevelAddContact").click(); }},
+        {"a contact deleted",
+         [this] {
+             click(contacts(), 1);
+             m_test.dialogs.answer(true);
+             bevel("bevelDeleteContact").click();
+         }},
+        {"a group added", [this] { bevel("bevelAddGroup").click(); }},
+        {"a group renamed",
+         [this] {
+             winAddressbook::existing()->activateWindow();
+             renameCurrentGroup(QStringLiteral("Familie"));
+         }},
+        {"a group deleted",
+         [this] {
+             m_test.dialogs.answer(true);
+             bevel("bevelDeleteGroup").click();
+         }},
+    };
+    const QStringList stored = storedRows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_test.dialogs.clear();
+        open();
+        chooseGroup(QStringLiteral("Freunde (2)"));
+        bevel("bevelEditAdressbook").click();
+        const QStringList contactsShown = cells(contacts());
+        const QStringList groupsShown = rowTexts(groups());
+        ASSERT_TRUE(other->beginWriting());
+        c.write();
+        other->rollback();
+        EXPECT_EQ(m_test.dialogs.messages(), QStringList{QStringLiteral("Database Error: 5\n\ndatabase is locked")});
+        EXPECT_EQ(cells(contacts()), contactsShown);
+        EXPECT_EQ(rowTexts(groups()), groupsShown);
+        EXPECT_FALSE(contacts().isEditing());
+        EXPECT_FALSE(groups().isEditing());
+        EXPECT_EQ(storedRows(), stored);
+        winAddressbook::existing()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An import of a million lines stores them on its own thread, taking the file's write lock again right after each of
+// its commits; meanwhile the user adds a contact and edits cells. Each write is stored at once: none waits for the
+// lock until it gives up (five seconds, and the write is lost), nor for the import to end.
+TEST_F(WinAddressbookTest, WritesWhileAnImportStoresAreStoredWithoutWaitingForTheImport)
+{
+    CsvPreviewModel preview;
+    ContactRows rows;
+    for (int i = 0; i < 1000000; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        rows.appendUtf8(0, {"Import" + number, "Vorname", "", "0049" + number});
+    }
+    preview.append(std::move(rows));
+    CsvImportTask import(db(), preview);
+    open();
+    chooseGroup(QStringLiteral("Freunde (2)"));
+    bevel("bevelEditAdressbook").click();
+    int handled = 0;
+    QObject::connect(&import, &CsvImportTask::progress, &import, [&](int gone) { handled = gone; });
+    import.Run();
+    // Storing, in a transaction that holds the lock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 30000));
+    ASSERT_TRUE(import.isRunning());
+
+    const auto timed = [](const std::function<void()>& write) {
+        QElapsedTimer clock;
+        clock.start();
+        write();
+        return clock.elapsed();
+    };
+    // Far below the five seconds a write waits for a lock before it fails: the wait for the lock is a few
+    // milliseconds, what remains is the window's own reading.
+    constexpr qint64 boundMs = 2000;
+    EXPECT_LT(timed([this] { bevel("bevelAddContact").click(); }), boundMs);
+    ASSERT_TRUE(contacts().isEditing());
+    type(QStringLiteral("Neumann"));
+    EXPECT_LT(timed([this] { contacts().closeOpenEditor(); }), boundMs);
+    contacts().EditCell(0, 1);
+    type(QStringLiteral("Martha"));
+    EXPECT_LT(timed([this] { contacts().closeOpenEditor(); }), boundMs);
+    EXPECT_TRUE(import.isRunning());
+    EXPECT_TRUE(m_test.dialogs.messages().isEmpty());
+
+    import.Kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !import.isRunning(); }, 30000));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT group_id FROM addressbook WHERE name = 'Neumann'")),
+              QStringList{QString::number(m_friends)});
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT first_name FROM addressbook WHERE name = 'Adler'")),
+              QStringList{QStringLiteral("Martha")});
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT count(*) FROM addressbook")),
+              QStringList{QString::number(5 + import.stored())});
 }
 
 class WinAddressbookPick : public WinAddressbookTest

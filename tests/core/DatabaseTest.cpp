@@ -6,15 +6,19 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -419,6 +423,56 @@ TEST_F(DatabaseFile, AWaitForALockEndsWhenAskedToStop)
     stop = false;
     EXPECT_TRUE(other->beginWriting());
     EXPECT_TRUE(other->commit());
+}
+
+// A connection that writes for long on a thread of its own asks after each statement whether a writer of this process
+// waits, then commits and lets it in before it takes the lock again: each write waits for a statement and a commit,
+// never until the wait for the lock runs out and the write fails.
+TEST_F(DatabaseFile, AWriterThatWaitsIsLetInBetweenTheTransactionsOfALongWriter)
+{
+    Database db(path(), key());
+    ASSERT_TRUE(db.create());
+    ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
+    std::unique_ptr<Database> longWriter = db.another();
+    std::atomic<bool> stop = false;
+    std::atomic<int> transactions = 0;
+    std::thread writing([&] {
+        ASSERT_TRUE(longWriter->connect());
+        longWriter->setLockWait(Database::lockWaitMs, stop);
+        while (!stop) {
+            longWriter->letWaitingWritersIn();
+            if (!longWriter->beginWriting())
+                continue;
+            ++transactions;
+            do {
+                ASSERT_TRUE(longWriter->execute(QStringLiteral("INSERT INTO t (v) VALUES ('lang')")));
+            } while (!stop && !longWriter->writerWaiting());
+            ASSERT_TRUE(longWriter->commit());
+        }
+        longWriter->close();
+    });
+    EXPECT_FALSE(db.writerWaiting());
+    constexpr int writes = 20;
+    const qint64 commitsBefore = db.commits();
+    qint64 longest = 0;
+    for (int i = 0; i < writes; ++i) {
+        // Each write comes while the long writer holds the lock again, in a transaction after the last write's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transactions > i; }, 20000));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(db.execute(QStringLiteral("INSERT INTO t (v) VALUES ('kurz')")))
+            << db.lastErrorMessage().toStdString();
+        longest = std::max(longest, clock.elapsed());
+    }
+    const int before = transactions;
+    stop = true;
+    writing.join();
+    // Far below the wait for a lock that ends in a failure.
+    EXPECT_LT(longest, Database::lockWaitMs / 5);
+    EXPECT_EQ(db.commits() - commitsBefore, writes);
+    EXPECT_GE(before, writes);
+    EXPECT_EQ(db.select(QStringLiteral("SELECT count(*) FROM t WHERE v = 'kurz'"))->Field(0, 0), QStringLiteral("20"));
+    EXPECT_FALSE(db.writerWaiting());
 }
 
 TEST(DatabaseKeys, RawKeysAreTakenAsTheyAre)
