@@ -430,7 +430,7 @@ TEST_F(DatabaseFile, AWaitForALockEndsWhenAskedToStop)
 // never until the wait for the lock runs out and the write fails.
 TEST_F(DatabaseFile, AWriterThatWaitsIsLetInBetweenTheTransactionsOfALongWriter)
 {
-    Database db(path(), key());
+    Database db(path(), passphrase());
     ASSERT_TRUE(db.create());
     ASSERT_TRUE(db.execute(QStringLiteral("create table t (v varchar)")));
     std::unique_ptr<Database> longWriter = db.another();
