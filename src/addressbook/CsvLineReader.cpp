@@ -1,9 +1,8 @@
 #include "addressbook/CsvLineReader.h"
 
 #include "addressbook/CsvText.h"
+#include "core/Utf8Bytes.h"
 #include "platform/RegularFile.h"
-
-#include <QStringDecoder>
 
 CsvLineReader::CsvLineReader(CsvFormat::Encoding encoding) : m_encoding(encoding) {}
 
@@ -103,12 +102,8 @@ std::optional<QByteArrayView> CsvLineReader::readLineBytes()
 
 QString CsvLineReader::decode(QByteArrayView bytes) const
 {
-    if (m_encoding == CsvFormat::Encoding::Utf8) {
-        // QString::fromUtf8() drops U+FEFF at the start of the bytes it is given; only the file's first one is a
-        // byte-order mark, and that was dropped as the file's first block was read.
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return utf8.decode(bytes);
-    }
+    // Only the file's first U+FEFF is a byte-order mark, and that was dropped as the file's first block was read.
+    if (m_encoding == CsvFormat::Encoding::Utf8)
+        return Utf8Bytes::toText(bytes);
     return CsvText::decodeWindows1252(bytes);
 }

@@ -1,5 +1,7 @@
 #include "core/ContactRows.h"
 
+#include "core/Utf8Bytes.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -81,7 +83,7 @@ ContactRows::ContactRows(PackedRows rows) : m_rows(std::move(rows)) {}
 QString ContactRows::field(int row, Field field) const
 {
     const QByteArrayView text = utf8(row, field);
-    return text.isEmpty() ? QString() : QString::fromUtf8(text);
+    return text.isEmpty() ? QString() : Utf8Bytes::toText(text);
 }
 
 Contact ContactRows::contact(int row) const

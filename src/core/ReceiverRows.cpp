@@ -1,5 +1,7 @@
 #include "core/ReceiverRows.h"
 
+#include "core/Utf8Bytes.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ void ReceiverRows::append(QByteArrayView name, QByteArrayView phone)
 QString ReceiverRows::text(qsizetype row) const
 {
     Q_ASSERT(row >= 0 && row < size());
-    return QString::fromUtf8(m_rows.utf8(row, 0));
+    return Utf8Bytes::toText(m_rows.utf8(row, 0));
 }
 
 QStringList ReceiverRows::toStringList() const

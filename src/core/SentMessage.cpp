@@ -1,5 +1,7 @@
 #include "core/SentMessage.h"
 
+#include "core/Utf8Bytes.h"
+
 SentMessage::SentMessage(qint64 id, const Texts& texts) : m_id(id)
 {
     qsizetype size = 0;
@@ -20,7 +22,7 @@ QByteArrayView SentMessage::utf8(Field field) const
 
 QString SentMessage::field(Field field) const
 {
-    return QString::fromUtf8(utf8(field));
+    return Utf8Bytes::toText(utf8(field));
 }
 
 void SentMessage::setStatus(const QString& status, const QString& statusTime)

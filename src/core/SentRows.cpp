@@ -1,5 +1,7 @@
 #include "core/SentRows.h"
 
+#include "core/Utf8Bytes.h"
+
 #include <QByteArray>
 
 namespace {
@@ -14,7 +16,7 @@ SentRows::SentRows() : m_rows(FieldCount, PackedRows::Ids::Kept, hugeFrom) {}
 QString SentRows::text(int row, Field field) const
 {
     const QByteArrayView bytes = utf8(row, field);
-    return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+    return bytes.isEmpty() ? QString() : Utf8Bytes::toText(bytes);
 }
 
 SentMessage SentRows::message(int row) const

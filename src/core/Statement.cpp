@@ -1,5 +1,7 @@
 #include "core/Statement.h"
 
+#include "core/Utf8Bytes.h"
+
 #include <sqlcipher/sqlite3.h>
 
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
@@ -188,7 +190,7 @@ QString Statement::text(int column) const
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     if (data == nullptr)
         return {};
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+    return Utf8Bytes::toText(QByteArrayView(data, sqlite3_column_bytes(m_stmt, column)));
 }
 
 qint64 Statement::integer(int column) const

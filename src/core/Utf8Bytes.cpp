@@ -1,5 +1,7 @@
 #include "core/Utf8Bytes.h"
 
+#include <QStringDecoder>
+
 #include <cstdint>
 #include <cstring>
 
@@ -59,6 +61,15 @@ bool isPlain(QByteArrayView bytes)
         p += more + 1;
     }
     return true;
+}
+
+QString toText(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 } // namespace Utf8Bytes
