@@ -2,6 +2,7 @@
 #include "addressbook/CsvImportTask.h"
 #include "addressbook/CsvPreviewTask.h"
 #include "addressbook/CsvText.h"
+#include "core/Utf8Bytes.h"
 
 #include "testkit/AddressbookRows.h"
 #include "testkit/DiskTrouble.h"
@@ -220,7 +221,8 @@ TEST_F(CsvTasks, ThePreviewTakesEachCellFromItsMappedColumn)
 
 TEST_F(CsvTasks, ThePreviewCellsAreTheDecodedLinesFieldsInEveryFormat)
 {
-    // Lines of every kind: Windows-1252 bytes (no UTF-8), UTF-8, a byte-order mark and U+FFFF inside a line,
+    // Lines of every kind: Windows-1252 bytes (no UTF-8), UTF-8, U+FEFF at the start of a line that is not the file's
+    // first (a character, no byte-order mark) and U+FFFF inside a line,
     // qualifiers, a NUL, a blank line, and the section sign that a format may take as its delimiter.
     const std::vector<QByteArray> lines = {
         "M\xfcller;\x80 Euro;\"Q\";x\x81y",
@@ -263,7 +265,7 @@ TEST_F(CsvTasks, ThePreviewCellsAreTheDecodedLinesFieldsInEveryFormat)
             std::vector<std::vector<QString>> expected;
             for (const QByteArray& line : lines) {
                 const QString text =
-                    encoding == CsvFormat::Encoding::Utf8 ? QString::fromUtf8(line) : CsvText::decodeWindows1252(line);
+                    encoding == CsvFormat::Encoding::Utf8 ? Utf8Bytes::toText(line) : CsvText::decodeWindows1252(line);
                 const QStringList fields =
                     CsvText::splitFields(CsvText::removeQualifier(text, u(f.qualifier)), f.delimiter);
                 std::vector<QString> cells;
