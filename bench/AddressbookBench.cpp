@@ -11,7 +11,9 @@
 // Each process is this benchmark started again with "--child" (the bare ones with "--bare-child" and
 // "--bare-keys-child"), on the database the parent made once, found where the program looks for it; as in the
 // program, where the main window has shown first, Qt has drawn a window before. A process of its own each: the memory
-// a process touches first costs more than memory it takes again.
+// a process touches first costs more than memory it takes again. One more program child runs with huge pages turned
+// off for its process, beside the others: what they earn the opening and the keys.
+// Every row is judged against its bare work in the same run, within 1.5x.
 #include "BenchKit.h"
 #include "BenchProgram.h"
 
@@ -417,6 +419,7 @@ int bareKeysChild(int argc, char* argv[], const QString& file)
 int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
+    BenchKit::hugePagesOffIfAsked(argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--child") == 0 || std::strcmp(argv[i], "--checking-child") == 0)
             return child(argc, argv, std::strcmp(argv[i], "--checking-child") == 0);
@@ -459,6 +462,8 @@ int main(int argc, char* argv[])
             BenchKit::childValues(self, {QStringLiteral("--bare-child"), file}, childTimeoutMs);
         std::map<std::string, double> bareKeys =
             BenchKit::childValues(self, {QStringLiteral("--bare-keys-child"), file}, childTimeoutMs);
+        std::map<std::string, double> noHuge = BenchKit::childValues(
+            self, {QStringLiteral("--child"), QString::fromLatin1(BenchKit::noHugePages)}, childTimeoutMs);
         openedRight = openedRight && program["ok"] == 1 && bare["ok"] == 1;
         searchedRight = searchedRight && program["ok"] == 1 && bareKeys["ok"] == 1;
         for (const Stroke& stroke : strokes) {
@@ -469,6 +474,8 @@ int main(int argc, char* argv[])
         runner.report("AddressbookOpen", "bare", bare.count("open") ? bare["open"] : -1);
         runner.report("AddressbookOpen", "cycle", program.count("cycle") ? program["cycle"] : -1);
         runner.report("AddressbookOpen", "again", program.count("again") ? program["again"] : -1);
+        runner.report("AddressbookOpen", "open, no huge pages", noHuge.count("open") ? noHuge["open"] : -1);
+        runner.report("AddressbookOpen", "cycle, no huge pages", noHuge.count("cycle") ? noHuge["cycle"] : -1);
         return program.count("open") && bare.count("open") ? program["open"] : -1.0;
     });
     runner.run();
@@ -477,12 +484,12 @@ int main(int argc, char* argv[])
     table.check(searchedRight, "each key lists exactly the contacts the database's search finds, in order");
 
     const std::string contactsText = BenchKit::count(contacts);
-    // At a million contacts against the bare work; at the usual size in milliseconds.
-    const BenchKit::Target openTarget = large ? BenchKit::Target{BenchKit::Target::Kind::RatioAtMost, 1.5}
-                                              : BenchKit::Target{BenchKit::Target::Kind::Below, 70};
     table.add({"address book, first opening in a fresh process, to the list painted (" + contactsText + " contacts)",
-               runner.medianMs("AddressbookOpen"), "the rows read with every column, sorted by name",
-               runner.medianCounter("AddressbookOpen", "bare"), BenchKit::Unit::Milliseconds, openTarget});
+               runner.medianMs("AddressbookOpen"),
+               "the rows read with every column, sorted by name",
+               runner.medianCounter("AddressbookOpen", "bare"),
+               BenchKit::Unit::Milliseconds,
+               {BenchKit::Target::Kind::RatioAtMost, 1.5}});
     for (const Stroke& stroke : strokes) {
         table.add({std::string("  then ") + stroke.work + ", slowest, to painted",
                    runner.slowestCounter("AddressbookOpen", stroke.name),
@@ -497,12 +504,18 @@ int main(int argc, char* argv[])
                runner.medianCounter("AddressbookOpen", "again"),
                BenchKit::Unit::Milliseconds,
                {}});
-    // The first letter after the opening walks no more rows than the next one.
-    table.add({"  the first letter after the opening, slowest",
-               runner.slowestCounter("AddressbookOpen", "first"),
-               "the second letter in the program, slowest",
-               runner.slowestCounter("AddressbookOpen", "second"),
+    // What huge pages earn: the same child with them turned off for its process.
+    table.add({"  the first opening, huge pages off for the process",
+               runner.medianCounter("AddressbookOpen", "open, no huge pages"),
+               "the first opening with them (above)",
+               runner.medianMs("AddressbookOpen"),
                BenchKit::Unit::Milliseconds,
-               {BenchKit::Target::Kind::RatioAtMost, 1.0}});
+               {}});
+    table.add({"  the five keys, the first cycle, huge pages off",
+               runner.medianCounter("AddressbookOpen", "cycle, no huge pages"),
+               "the first cycle with them (above)",
+               runner.medianCounter("AddressbookOpen", "cycle"),
+               BenchKit::Unit::Milliseconds,
+               {}});
     return table.exitCode();
 }

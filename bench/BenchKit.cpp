@@ -28,6 +28,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 
 namespace BenchKit {
 
@@ -240,6 +241,15 @@ BusyCores::~BusyCores()
     m_stop = true;
     for (std::thread& thread : m_threads)
         thread.join();
+}
+
+bool hugePagesOffIfAsked(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], noHugePages) == 0)
+            return prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0;
+    }
+    return false;
 }
 
 void useOffscreenUnlessSet()
@@ -494,7 +504,7 @@ void Runner::report(const std::string& name, const std::string& counter, double 
 
 Table::Table(const Runner& runner) : m_file(runner.tableFile()) {}
 
-bool Table::add(const Row& row)
+bool Table::add(const Row& row, const std::string& why)
 {
     const bool measured = row.value >= 0;
     const double ratio = measured && row.bare > 0 ? row.value / row.bare : -1;
@@ -515,12 +525,20 @@ bool Table::add(const Row& row)
         break;
     }
     std::string result = row.target.kind == Target::Kind::None ? (measured ? "-" : "FAIL") : (ok ? "PASS" : "FAIL");
-    // A miss says how many cores the host slowed: the figure may then be the host's rather than the program's.
+    // A miss says how many cores the host slowed, and the load while the work ran where other programs kept every
+    // core busy: the figure may then be the host's or the other programs' rather than the program's.
+    const double rowLoad = row.value.load >= 0 ? row.value.load : load();
     if (result == "FAIL") {
         if (const int slow = slowCores(); slow > 0) {
             std::snprintf(text, sizeof text, " (%d of %d cores slowed)", slow, QThread::idealThreadCount());
             result += text;
         }
+        if (measured && rowLoad >= QThread::idealThreadCount()) {
+            std::snprintf(text, sizeof text, " (load %.1f on %d cores)", rowLoad, QThread::idealThreadCount());
+            result += text;
+        }
+        if (measured && !why.empty())
+            result += " (" + why + ")";
     }
     char ratioText[32] = "-";
     if (ratio >= 0)
@@ -528,7 +546,7 @@ bool Table::add(const Row& row)
     // The load average while the row's work ran (now, when the work did not say), and the spread of its runs and of
     // the bare work's.
     char loadText[32];
-    std::snprintf(loadText, sizeof loadText, "%.1f", row.value.load >= 0 ? row.value.load : load());
+    std::snprintf(loadText, sizeof loadText, "%.1f", rowLoad);
     const auto percent = [](double p) {
         char t[16] = "-";
         if (p >= 0)

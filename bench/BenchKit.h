@@ -62,6 +62,12 @@ private:
 // Without a platform named, the windows are drawn offscreen, for the program and the bare work alike.
 void useOffscreenUnlessSet();
 
+// The option of a child that measures the program without huge pages, and whether the arguments hold it. Where they
+// do, huge pages are turned off for this process (prctl PR_SET_THP_DISABLE) before anything takes memory: the
+// program then takes ordinary pages, as where the system offers none.
+constexpr const char* noHugePages = "--no-huge-pages";
+bool hugePagesOffIfAsked(int argc, char** argv);
+
 // Contacts in groups 2..groups beside the first, "All Contacts": names with umlauts, each row in a group.
 [[nodiscard]] bool fillContacts(Database& db, int contacts = contactCount(), int groups = contactGroups);
 // Sent messages with every kind of status, some without one.
@@ -180,8 +186,10 @@ class Table
 public:
     explicit Table(const Runner& runner);
 
-    // Adds the row; false when it misses its target.
-    bool add(const Row& row);
+    // Adds the row; false when it misses its target. A row that misses it says how many cores the host slowed, the
+    // load while its work ran where that reached the machine's cores (other programs then took cores from it), and
+    // why, where the benchmark knows what the work does beyond its bare work that costs it then.
+    bool add(const Row& row, const std::string& why = {});
     // A check of the results besides the times; a failed one makes the benchmark fail.
     bool check(bool ok, const std::string& what);
     [[nodiscard]] bool passed() const { return m_passed; }

@@ -311,19 +311,23 @@ int main(int argc, char* argv[])
                runner.medianCounter("CsvImport", "bare"),
                BenchKit::Unit::Milliseconds,
                {BenchKit::Target::Kind::RatioAtMost, 1.5}});
+    // A turn is timed by the clock, whether or not the window's thread had a core meanwhile.
+    const std::string turnUnderLoad = "a turn counts the time the window's thread waited for a core";
     table.add({"  longest event-loop turn during the import",
                runner.slowestCounter("CsvImport", "turn"),
                "-",
                -1,
                BenchKit::Unit::Milliseconds,
-               {BenchKit::Target::Kind::Below, 50}});
+               {BenchKit::Target::Kind::Below, 50}},
+              turnUnderLoad);
     for (int phase = 0; phase < PhaseCount; ++phase) {
         table.add({std::string("    of it in the ") + phaseNames[phase],
                    runner.slowestCounter("CsvImport", std::string("turn in ") + phaseNames[phase]),
                    "-",
                    -1,
                    BenchKit::Unit::Milliseconds,
-                   {BenchKit::Target::Kind::Below, 50}});
+                   {BenchKit::Target::Kind::Below, 50}},
+                  turnUnderLoad);
     }
     return table.exitCode();
 }

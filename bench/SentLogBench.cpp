@@ -3,9 +3,11 @@
 // process of its own (this benchmark started again with "--child"), in which the main window has shown first, as in
 // the program: SQLite's page cache holds nothing of the log, and its pages are read and decrypted. Beside each
 // stands the bare first read in a process of its own ("--bare-child"): the database opened with its key through
-// SQLCipher's C API and the list's statement, with its order, stepped, every column read as text. The list shows date
-// and time as stored, so the bare side converts nothing either. Target within 1.3x of the bare read. One stored
-// status answer is timed as well.
+// SQLCipher's C API, then the list's statement, with its order, stepped on the open connection, every column read as
+// text. The program derived its key at its start, long before the user opens the log: the opening is judged against
+// the statement alone, within 1.5x; the bare work with the key derivation is shown beside. The list shows date and
+// time as stored, so the bare side converts nothing either. One more program child runs with huge pages turned off
+// for its process: what they earn the opening. One stored status answer is timed as well.
 #include "BenchKit.h"
 #include "BenchProgram.h"
 #include "ShownWatch.h"
@@ -167,6 +169,7 @@ int child(int argc, char* argv[], int messages)
 int main(int argc, char* argv[])
 {
     BenchKit::useOffscreenUnlessSet();
+    BenchKit::hugePagesOffIfAsked(argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--child") == 0)
             return child(argc, argv, std::atoi(argv[i + 1]));
@@ -230,11 +233,14 @@ int main(int argc, char* argv[])
                 BenchKit::childValues(self, {QStringLiteral("--child"), count}, childTimeoutMs);
             std::map<std::string, double> bare = BenchKit::childValues(
                 self, {QStringLiteral("--bare-child"), app.DBprefs().path(), count}, childTimeoutMs);
-            opened = opened && program["ok"] == 1 && bare["ok"] == 1;
+            std::map<std::string, double> noHuge = BenchKit::childValues(
+                self, {QStringLiteral("--child"), count, QString::fromLatin1(BenchKit::noHugePages)}, childTimeoutMs);
+            opened = opened && program["ok"] == 1 && bare["ok"] == 1 && noHuge["ok"] == 1;
             if (program.count("ms") == 0 || bare.count("ms") == 0)
                 return -1.0;
             runner.report(open, "bare", bare["ms"]);
             runner.report(open, "bare read", bare.count("read") ? bare["read"] : -1);
+            runner.report(open, "no huge pages", noHuge.count("ms") ? noHuge["ms"] : -1);
             return program["ms"];
         });
     }
@@ -269,15 +275,21 @@ int main(int argc, char* argv[])
         const std::string open = "SentLogOpen/" + std::to_string(messages);
         table.add({"sent log, first opening in a fresh process, to painted (" + BenchKit::count(messages) + " rows)",
                    runner.medianMs(open),
-                   "key, its SELECT ... ORDER BY id DESC stepped, fresh process",
-                   runner.medianCounter(open, "bare"),
+                   "its SELECT ... ORDER BY id DESC stepped, open connection",
+                   runner.medianCounter(open, "bare read"),
                    BenchKit::Unit::Milliseconds,
-                   {BenchKit::Target::Kind::RatioAtMost, 1.3}});
-        // The program derived its key at the start; this is what the bare first read takes after its key.
+                   {BenchKit::Target::Kind::RatioAtMost, 1.5}});
+        // The program derived its key at the start; the bare process derives its own first.
         table.add({"",
                    runner.medianMs(open),
-                   "  of it the SELECT alone, the key derived before",
-                   runner.medianCounter(open, "bare read"),
+                   "  the key derived, then the same SELECT",
+                   runner.medianCounter(open, "bare"),
+                   BenchKit::Unit::Milliseconds,
+                   {}});
+        table.add({"  the same opening, huge pages off for the process",
+                   runner.medianCounter(open, "no huge pages"),
+                   "the opening with them (above)",
+                   runner.medianMs(open),
                    BenchKit::Unit::Milliseconds,
                    {}});
     }

@@ -1,8 +1,10 @@
 // Times the start of the program with BenchKit::contactCount() contacts (50,000, or 1,000,000 at the large size) up
 // to its main window shown (exposed and painted) and up to its receiver box filled with every contact, beside a bare
-// Qt window with one editable combo box started the same way, which opens the same encrypted database with the same
-// key (so both pay its key derivation) and fills its box with the same rows once it shows, each converted to the
-// same "name #phone#" text the receiver box shows:
+// Qt window with one editable combo box started the same way, which does what the program does before its window
+// shows, in its order (BareWindow): the same encrypted database opened with the same key on a thread begun before the
+// application object (so both pay its key derivation, beside the rest), the session bus asked about a notification
+// service, the font loaded and the window built; it fills its box with the same rows once it shows, each converted to
+// the same "name #phone#" text the receiver box shows:
 // - cold: a process of its own each time, from its start to the window shown and to the box filled; targets within
 //   1.3x of StartBareWindow, a program of Qt Widgets and SQLCipher alone started the same way;
 // - cold again while every core of the machine is busy with a loop of the benchmark's (the load equals the number of
@@ -78,12 +80,13 @@ QString databaseIn(const QString& configFolder)
 // A child: the bare window starts, says "shown" and "filled" as they happen, then its memory peak, and ends.
 int bareChild(const QString& bareDatabase, int argc, char* argv[])
 {
+    BareConnecting connecting(bareDatabase);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     bool filled = false;
     const auto onShown = [&] { sayLine("shown"); };
     const auto onFilled = [&] { filled = true; };
-    const BareWindow bare(bareDatabase, onShown, onFilled);
+    const BareWindow bare(connecting, onShown, onFilled);
     return reportFilled(filled, timeoutMs) ? 0 : 1;
 }
 
@@ -245,13 +248,18 @@ int main(int argc, char* argv[])
     const std::string aloneFilled = "its box filled with the same rows";
     const std::string inProcess = "bare window in the same process";
     const std::string sameLibraries = "  bare window in a child with our libraries";
+    // Before its window shows, the program builds every control of its main window and draws its icon in each size
+    // the desktop may ask for, where the bare window builds one box: the most of what it adds.
+    const std::string heavierWindow = "the program's main window: every control built, the icon drawn in 8 sizes";
     table.add({"start to main window shown, cold (process)", runner.medianMs("ColdStart"), alone,
-               runner.medianCounter("ColdStart", "alone"), Unit::Milliseconds, startTarget});
+               runner.medianCounter("ColdStart", "alone"), Unit::Milliseconds, startTarget},
+              heavierWindow);
     table.add({"start to " + contacts + " in the box, cold", runner.medianCounter("ColdStart", "filled"), aloneFilled,
                runner.medianCounter("ColdStart", "alone filled"), Unit::Milliseconds, startTarget});
     const std::string loaded = ", every core busy (" + std::to_string(busyThreads) + " threads)";
     table.add({"start to main window shown, cold" + loaded, runner.medianMs("LoadedColdStart"), alone,
-               runner.medianCounter("LoadedColdStart", "alone"), Unit::Milliseconds, startTarget});
+               runner.medianCounter("LoadedColdStart", "alone"), Unit::Milliseconds, startTarget},
+              heavierWindow);
     table.add({"start to " + contacts + " in the box, cold" + loaded, runner.medianCounter("LoadedColdStart", "filled"),
                aloneFilled, runner.medianCounter("LoadedColdStart", "alone filled"), Unit::Milliseconds, startTarget});
     table.add({"",

@@ -152,6 +152,11 @@ char* PackedRows::placeInNewBlock(std::size_t bytes)
     for (const std::shared_ptr<LargeBlock>& block : m_blocks)
         held += block->size();
     const LargeBlock::Pages pages = held >= m_hugeFrom ? LargeBlock::Pages::Huge : LargeBlock::Pages::Ordinary;
+    // Rows that will ask for huge pages with one of their next two blocks say so now: where those are made ready by
+    // another thread, they are while the blocks before them fill, and the first of them is not written to for the
+    // first time here. A log of ten thousand messages fills its two first blocks within a few milliseconds.
+    if (pages == LargeBlock::Pages::Ordinary && held + size + secondBlockBytes >= m_hugeFrom)
+        LargeBlock::expect(2 * LargeBlock::hugePageBytes);
     m_blocks.push_back(std::make_shared<LargeBlock>(size, pages));
     LargeBlock& block = *m_blocks.back();
     if (block.data() == nullptr)

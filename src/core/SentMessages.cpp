@@ -13,6 +13,17 @@ SentMessages::SentMessages(Database& db) : m_db(db) {}
 
 std::optional<SentRows> SentMessages::newestFirst() const
 {
+    // The log is read once from end to end with SQLite's own small page cache: the rows keep every text, and
+    // decrypted pages kept beside them would take as much fresh memory again (at tens of thousands of messages,
+    // the opening's largest cost after the reading itself).
+    static_cast<void>(m_db.useLargePageCache(false));
+    std::optional<SentRows> rows = readNewestFirst();
+    static_cast<void>(m_db.useLargePageCache(true));
+    return rows;
+}
+
+std::optional<SentRows> SentMessages::readNewestFirst() const
+{
     // Stepped through SQLite itself: each row's texts go from SQLite's UTF-8 straight into the rows' blocks,
     // without a string or an allocation per row on the way.
     sqlite3_stmt* raw = nullptr;

@@ -55,5 +55,7 @@ public:
     [[nodiscard]] static QString timeText(QTime time);
 
 private:
+    [[nodiscard]] std::optional<SentRows> readNewestFirst() const;
+
     Database& m_db;
 };

@@ -14,7 +14,7 @@
 // A list of plain values (copied byte for byte) that copies share until one of them changes it, as QList does,
 // but whose memory comes from LargeBlock: a list of hugeFrom bytes and more lies on huge pages, so that filling it
 // takes a page fault per 2 MB instead of one per 4 KB (a list read anew from the database is filled row by row,
-// and its first touch of fresh memory is what it costs most), and it grows by moving its pages, not its values.
+// and its first touch of fresh memory is what it costs most), and it grows as LargeBlock grows.
 // A list and its copies must stay on one thread: whether a list may change its values in place is decided by
 // counting who shares them, and a copy made on another thread meanwhile would see the change.
 template <typename T> class SharedArray
@@ -132,8 +132,8 @@ private:
         const bool huge = bytes >= m_hugeFrom;
         if (huge)
             bytes = (bytes + LargeBlock::hugePageBytes - 1) / LargeBlock::hugePageBytes * LargeBlock::hugePageBytes;
-        // A list of its own grows where it lies, unless it moves to huge pages now: its pages move, and its values
-        // are not copied (nor, for a while, held twice).
+        // A list of its own grows where it lies, unless it moves to huge pages now: a block of huge pages moves its
+        // pages rather than its values where it can (LargeBlock::grow).
         if (m_storage && m_storage.use_count() == 1 && huge == m_storage->block.isMapped() &&
             m_storage->block.grow(bytes))
             return;

@@ -4,6 +4,8 @@
 
 #include "testkit/TempDatabase.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -202,6 +204,43 @@ TEST_F(SentMessagesTable, RowsReadBackExactlyAsTheDatabaseHoldsThem)
     EXPECT_GT(unset, 0);
     EXPECT_GT(empty, 0);
     EXPECT_EQ(rows->text(3000 - 1500, SentMessage::Text), longText);
+}
+
+// The log is read with SQLite's own small page cache, then the large one is back: decrypted pages of a log read
+// whole would take as much fresh memory again as its rows.
+TEST_F(SentMessagesTable, TheLogIsReadWithTheSmallPageCache)
+{
+    const QString text = QStringLiteral("Nachricht mit einem Text, der eine Seite der Datenbank füllt. ").repeated(4);
+    ASSERT_TRUE(m_temp.db().begin());
+    for (int id = 1; id <= 20000; ++id) {
+        ASSERT_TRUE(m_temp.db().execute(
+            QStringLiteral("INSERT INTO sent (id, date, time, gateway, receiver, text) VALUES (?, '01.02.24', '10:00', "
+                           "'10', '0049111', ?)"),
+            {id, text}));
+    }
+    ASSERT_TRUE(m_temp.db().commit());
+    const auto cacheKiB = [this] {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(m_temp.db().handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 1);
+        return used / 1024;
+    };
+    // The file is read anew, as at a start.
+    m_temp.db().close();
+    ASSERT_TRUE(m_temp.db().connect());
+    const std::optional<SentRows> rows = SentMessages(m_temp.db()).newestFirst();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 20000);
+    // Twice the small cache at most (a page's cost in memory is more than its size), where the log's pages take
+    // more than 5 MB.
+    const std::optional<RecordSet> pages = m_temp.db().select(QStringLiteral("PRAGMA page_count"));
+    const std::optional<RecordSet> pageSize = m_temp.db().select(QStringLiteral("PRAGMA page_size"));
+    ASSERT_TRUE(pages && pageSize);
+    ASSERT_GT(pages->Field(0, 0).toLongLong() * pageSize->Field(0, 0).toLongLong() / 1024, 5000);
+    EXPECT_LT(cacheKiB(), 4000);
+    const std::optional<RecordSet> cache = m_temp.db().select(QStringLiteral("PRAGMA cache_size"));
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->Field(0, 0), QStringLiteral("-16384"));
 }
 
 } // namespace
