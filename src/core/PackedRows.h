@@ -23,9 +23,11 @@
 // with its id beside it where the owner keeps ids. Nothing is allocated per row, and a text becomes a QString only
 // when it is shown, so that reading the rows costs little beyond stepping the statement.
 // A copy shares the rows and the blocks with the original. The rows are copied only when one side changes them
-// (an implicitly shared list), the texts never: a row added or changed writes its record into a block that only
-// one side holds. A search's result so costs a row each, however long its texts. Copies must stay on one thread,
-// as those of SharedArray.
+// (an implicitly shared list), the texts never: a row added or changed writes its record into space that only one
+// side writes to. A search's result so costs a row each, however long its texts.
+// Threads, as with SharedArray: a copy may go to another thread (the import hands one to its worker); one object is
+// never used by two threads at once. Two sides that share a block never write the same bytes: a copy starts a block
+// of its own for what it adds, and what the original adds lies past every record the copy knows.
 class PackedRows
 {
 public:

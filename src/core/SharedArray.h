@@ -15,8 +15,9 @@
 // but whose memory comes from LargeBlock: a list of hugeFrom bytes and more lies on huge pages, so that filling it
 // takes a page fault per 2 MB instead of one per 4 KB (a list read anew from the database is filled row by row,
 // and its first touch of fresh memory is what it costs most), and it grows as LargeBlock grows.
-// A list and its copies must stay on one thread: whether a list may change its values in place is decided by
-// counting who shares them, and a copy made on another thread meanwhile would see the change.
+// Threads, as with QList: a copy may go to another thread, and each side may then read, change or drop its own;
+// one list object is never used by two threads at once. A list changes its values in place only while no copy shares
+// them (the count of sharers is atomic), and otherwise takes values of its own first, so a copy never sees a change.
 template <typename T> class SharedArray
 {
     static_assert(std::is_trivially_copyable_v<T>, "the values are moved as bytes");
