@@ -4,10 +4,12 @@
 // the program: SQLite's page cache holds nothing of the log, and its pages are read and decrypted. Beside each
 // stands the bare first read in a process of its own ("--bare-child"): the database opened with its key through
 // SQLCipher's C API, then the list's statement, with its order, stepped on the open connection, every column read as
-// text. The program derived its key at its start, long before the user opens the log: the opening is judged against
-// the statement alone, within 1.5x; the bare work with the key derivation is shown beside. The list shows date and
-// time as stored, so the bare side converts nothing either. One more program child runs with huge pages turned off
-// for its process: what they earn the opening. One stored status answer is timed as well.
+// text, then a bare table of Qt with as many rows shown in a new window and painted. The program derived its key at
+// its start, long before the user opens the log: the opening is judged against the statement and the bare window,
+// within 1.5x; the statement alone and the bare work with the key derivation are shown beside. A new window costs Qt
+// about ten milliseconds whatever it shows, a third of the statement at 10,000 rows. The list shows date and time as
+// stored, so the bare side converts nothing either. One more program child runs with huge pages turned off for its
+// process: what they earn the opening. One stored status answer is timed as well.
 #include "BenchKit.h"
 #include "BenchProgram.h"
 #include "ShownWatch.h"
@@ -28,10 +30,12 @@
 
 #include "BuildSettings.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,22 +51,59 @@ const char* const listStatement =
 
 constexpr int childTimeoutMs = 300000;
 
-// The bare child: from the opening of the database with its key to the last row of the list's statement stepped.
-int bareChild(const QString& file, int messages)
+// Rows of a bare list: as many as the log holds, each cell the same short text.
+class BareLogModel : public QAbstractTableModel
 {
+public:
+    explicit BareLogModel(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole && index.isValid() ? QVariant(QStringLiteral("2026-12-18")) : QVariant();
+    }
+
+private:
+    int m_rows;
+};
+
+// The bare child: the database opened with its key, then the list's statement stepped, then a bare window of Qt, a
+// table of as many rows in the sent log's size, shown and painted. As in the program, where the main window has
+// shown first, a window of Qt has been drawn in the process before.
+int bareChild(int argc, char* argv[], const QString& file, int messages)
+{
+    QApplication application(argc, argv);
+    QWidget first;
+    first.resize(200, 100);
+    if (BenchKit::msUntilPainted(&first, [&] { first.show(); }) < 0)
+        return 1;
     const QByteArray path = file.toUtf8();
     const QByteArray key(BuildSettings::DatabaseKey);
     sqlite3* db = nullptr;
     int rows = -1;
     double readMs = -1;
+    double windowMs = -1;
+    BareLogModel model(messages);
+    QTableView view;
+    view.resize(669, 374);
     const double ms = BenchKit::milliseconds([&] {
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_key(db, key.constData(), static_cast<int>(key.size())) == SQLITE_OK &&
-            BenchKit::bareRows(db, "SELECT count(*) FROM sqlite_master") == 1)
-            readMs = BenchKit::milliseconds([&] { rows = BenchKit::bareRows(db, listStatement); });
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
+            BenchKit::bareRows(db, "SELECT count(*) FROM sqlite_master") != 1)
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        rows = BenchKit::bareRows(db, listStatement);
+        readMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const double painted = BenchKit::msUntilPainted(view.viewport(), [&] {
+            view.setModel(&model);
+            view.show();
+        });
+        windowMs = painted < 0 ? -1 : static_cast<double>(timer.nsecsElapsed()) / 1e6;
     });
     sqlite3_close_v2(db);
-    std::printf("ms %.3f\nread %.3f\nok %d\n", ms, readMs, rows == messages ? 1 : 0);
+    std::printf("ms %.3f\nread %.3f\nwindow %.3f\nok %d\n", ms, readMs, windowMs,
+                rows == messages && windowMs >= 0 ? 1 : 0);
     return 0;
 }
 
@@ -174,7 +215,7 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--child") == 0)
             return child(argc, argv, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--bare-child") == 0 && i + 2 < argc)
-            return bareChild(QString::fromLocal8Bit(argv[i + 1]), std::atoi(argv[i + 2]));
+            return bareChild(argc, argv, QString::fromLocal8Bit(argv[i + 1]), std::atoi(argv[i + 2]));
     }
     BenchKit::Runner runner(argc, argv);
     // The children find the database where the program looks for it.
@@ -240,6 +281,7 @@ int main(int argc, char* argv[])
                 return -1.0;
             runner.report(open, "bare", bare["ms"]);
             runner.report(open, "bare read", bare.count("read") ? bare["read"] : -1);
+            runner.report(open, "bare window", bare.count("window") ? bare["window"] : -1);
             runner.report(open, "no huge pages", noHuge.count("ms") ? noHuge["ms"] : -1);
             return program["ms"];
         });
@@ -275,14 +317,20 @@ int main(int argc, char* argv[])
         const std::string open = "SentLogOpen/" + std::to_string(messages);
         table.add({"sent log, first opening in a fresh process, to painted (" + BenchKit::count(messages) + " rows)",
                    runner.medianMs(open),
-                   "its SELECT ... ORDER BY id DESC stepped, open connection",
-                   runner.medianCounter(open, "bare read"),
+                   "its SELECT stepped on an open connection, a bare Qt table shown",
+                   runner.medianCounter(open, "bare window"),
                    BenchKit::Unit::Milliseconds,
                    {BenchKit::Target::Kind::RatioAtMost, 1.5}});
+        table.add({"",
+                   runner.medianMs(open),
+                   "  the SELECT ... ORDER BY id DESC alone, open connection",
+                   runner.medianCounter(open, "bare read"),
+                   BenchKit::Unit::Milliseconds,
+                   {}});
         // The program derived its key at the start; the bare process derives its own first.
         table.add({"",
                    runner.medianMs(open),
-                   "  the key derived, then the same SELECT",
+                   "  the key derived, then the same SELECT and table",
                    runner.medianCounter(open, "bare"),
                    BenchKit::Unit::Milliseconds,
                    {}});
