@@ -189,6 +189,19 @@ double load()
     return file.readLine().split(' ').value(0).toDouble();
 }
 
+int othersRunning()
+{
+    QFile file(QStringLiteral("/proc/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    // The caller's own thread is one of those running.
+    for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
+        if (line.startsWith("procs_running "))
+            return std::max(0, line.mid(14).trimmed().toInt() - 1);
+    }
+    return 0;
+}
+
 int slowCores()
 {
     // Every core runs the loop at the same time, for about a twentieth of a second on a core at full speed: a
@@ -423,6 +436,7 @@ void Runner::timed(const std::string& name, int repetitions, std::function<doubl
                                          }
                                          m_runMs[name].push_back(ms);
                                          m_loads[name].push_back(load());
+                                         m_othersRunning[name].push_back(othersRunning());
                                          state.SetIterationTime(ms / 1000.0);
                                      }
                                  })
@@ -459,6 +473,8 @@ Figure Runner::figureOf(const std::string& name, const std::vector<double>& valu
     figure.spreadPercent = variationPercent(values);
     if (const auto loads = m_loads.find(name); loads != m_loads.end())
         figure.load = median(loads->second);
+    if (const auto others = m_othersRunning.find(name); others != m_othersRunning.end())
+        figure.othersRunning = median(others->second);
     return figure;
 }
 
@@ -535,6 +551,13 @@ bool Table::add(const Row& row, const std::string& why)
         }
         if (measured && rowLoad >= QThread::idealThreadCount()) {
             std::snprintf(text, sizeof text, " (load %.1f on %d cores)", rowLoad, QThread::idealThreadCount());
+            result += text;
+        }
+        // Other threads ready to run on every core: the program's threads besides the window's (the key derivation,
+        // the import's worker, the pages made ready) then wait for a core as well.
+        if (measured && row.value.othersRunning >= QThread::idealThreadCount()) {
+            std::snprintf(text, sizeof text, " (every core busy: %.0f other threads ready to run)",
+                          row.value.othersRunning);
             result += text;
         }
         if (measured && !why.empty())

@@ -36,6 +36,9 @@ constexpr int contactGroups = 20;
 
 // The machine's load average over the last minute.
 [[nodiscard]] double load();
+// How many threads of the machine are ready to run right now besides the caller's: where they are as many as its
+// cores, other programs keep every core busy. The load average follows them only over a minute.
+[[nodiscard]] int othersRunning();
 // How many of the machine's cores run the same short loop at less than two thirds of the fastest one's speed
 // right now: a host that shares its cores with others slows some of them down, which no load average shows, and a
 // figure then depends on the core its thread happened to run on.
@@ -102,6 +105,8 @@ struct Figure
     double value = -1;
     double spreadPercent = -1;
     double load = -1;
+    // The median of othersRunning() after each run.
+    double othersRunning = -1;
 };
 
 // Measurements through Google Benchmark: each work runs a number of repetitions and its median counts,
@@ -146,6 +151,7 @@ private:
     // Each run's milliseconds of a timed work, and the load average after each run of a work.
     std::map<std::string, std::vector<double>> m_runMs;
     std::map<std::string, std::vector<double>> m_loads;
+    std::map<std::string, std::vector<double>> m_othersRunning;
     std::map<std::string, std::map<std::string, std::vector<double>>> m_reported;
 };
 
