@@ -1,6 +1,6 @@
 #include "app/SingleInstanceMessage.h"
 
-#include <QStringDecoder>
+#include "core/Utf8Bytes.h"
 
 namespace SingleInstanceMessage {
 
@@ -8,14 +8,6 @@ namespace {
 
 constexpr QByteArrayView numberCommand("number ");
 constexpr QByteArrayView activateCommand("activate");
-
-// QString::fromUtf8 would drop a U+FEFF that begins the text: the number arrives as it was sent.
-QString fromUtf8(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.decode(bytes);
-}
 
 } // namespace
 
@@ -25,7 +17,7 @@ QByteArray write(const std::optional<QString>& number)
         return activateCommand.toByteArray() + '\n';
     // A half of a character becomes U+FFFD first, as in UTF-8: two halves that a control character parts would
     // else join into another character once it is gone.
-    QString text = fromUtf8(number->toUtf8());
+    QString text = Utf8Bytes::toText(number->toUtf8());
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     return numberCommand.toByteArray() + text.toUtf8() + '\n';
 }
@@ -38,7 +30,8 @@ std::optional<Message> read(QByteArrayView line)
     if (line == activateCommand)
         return Message{Message::Kind::Activate, {}};
     if (line.startsWith(numberCommand))
-        return Message{Message::Kind::Number, fromUtf8(line.sliced(numberCommand.size()))};
+        // A U+FEFF that begins the number stays: the number arrives as it was sent.
+        return Message{Message::Kind::Number, Utf8Bytes::toText(line.sliced(numberCommand.size()))};
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "core/DatabaseKey.h"
 #include "core/Statement.h"
 #include "core/WaitingWriters.h"
+#include "platform/RegularFile.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -40,14 +41,6 @@ QByteArray fileIdentity(const QByteArray& file)
            QByteArray::number(static_cast<qlonglong>(status.st_size)) + ':' +
            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
-}
-
-// Whether path names a regular file, links followed. SQLite would open a FIFO or a device as a database too, and wait
-// on it or write into it; nothing but a regular file is a database file.
-bool isRegularFile(const QString& path)
-{
-    struct stat status = {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // A connection to the file with the key given, its first page read (which derives a passphrase's key); none when
@@ -127,7 +120,8 @@ Database::Connecting Database::connectAhead(const QString& path, const Passphras
 {
     Connecting connecting;
     connecting.m_path = path;
-    if (!isRegularFile(path))
+    // SQLite would open a FIFO or a device as a database too, and wait on it or write into it.
+    if (!RegularFile::isRegular(path))
         return connecting;
     // The thread gets copies; the connection it makes is used by one thread at a time, handed over by the future.
     connecting.m_made = std::async(std::launch::async, [file = path.toUtf8(), passphrase] {
@@ -190,7 +184,7 @@ bool Database::create()
 bool Database::connect()
 {
     // What SQLite reports for a file it cannot open, a folder among them.
-    if (!isRegularFile(m_path))
+    if (!RegularFile::isRegular(m_path))
         return fail(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
     close();
     // A connection begun ahead has made every step of open() and read the schema once; what follows runs as for

@@ -1,6 +1,10 @@
 #include "core/DatabaseKey.h"
 
+#include "platform/RegularFile.h"
+
 #include <sqlcipher/sqlite3.h>
+
+#include <QFile>
 
 #include <nettle/pbkdf2.h>
 
@@ -9,10 +13,7 @@
 #include <cstdint>
 #include <utility>
 
-#include <fcntl.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -62,17 +63,10 @@ std::optional<RawKey> DatabaseKey::rawKeyFor(const QByteArray& file, const Passp
     if (!rounds || isRaw(passphrase.bytes()))
         return std::nullopt;
     std::array<std::uint8_t, saltBytes> salt{};
-    // Opening a FIFO without O_NONBLOCK waits for a writer, for ever; only a regular file has a salt to read.
-    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status
-    {
-    };
-    const ssize_t read =
-        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::pread(fd, salt.data(), salt.size(), 0) : -1;
-    ::close(fd);
-    if (read != static_cast<ssize_t>(salt.size()))
+    // Only a regular file has a salt to read; a FIFO in its place would hold the start for ever.
+    QFile opened;
+    if (RegularFile::openForReading(opened, QString::fromUtf8(file)) != RegularFile::Opened::Yes ||
+        opened.read(reinterpret_cast<char*>(salt.data()), salt.size()) != static_cast<qint64>(salt.size()))
         return std::nullopt;
 
     const QByteArray& secret = passphrase.bytes();

@@ -42,6 +42,14 @@ bool isSpecial(const QString& path)
     return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
+bool isRegular(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 QString notRegularText(const QString& path)
 {
     return QStringLiteral("„%1“ ist keine gewöhnliche Datei.").arg(QFileInfo(path).fileName());

@@ -25,6 +25,9 @@ enum class Opened
 // Whether path names something that exists and is no regular file (symbolic links followed).
 [[nodiscard]] bool isSpecial(const QString& path);
 
+// Whether path names a regular file (symbolic links followed): not missing, no folder, nothing special.
+[[nodiscard]] bool isRegular(const QString& path);
+
 // The program's own text that names the refused file.
 [[nodiscard]] QString notRegularText(const QString& path);
 
